@@ -1,0 +1,40 @@
+// app/app.h -- the program's entry steps and GLUT callbacks.
+//
+// Main thread only. GLUT calls the callbacks; tests call the pure helpers.
+#pragma once
+#include <cstdint>
+
+// entry_gl.cpp: window and GL state sets.
+void initApplication();
+void setupDriveGlState();
+void leaveDrive();
+void onReshape(int width, int height);
+// Aspect handed to the projection for a window of width x height (height > 0).
+double projectionAspect(int width, int height);
+
+// keyboard_gl.cpp
+void onKeyboard(unsigned char key, int x, int y);
+void restartDrive();
+
+// pacing_gl.cpp (onIdle) and pacing.cpp (the rule it follows)
+void onIdle();
+struct PacingResult {
+    bool report;  // print the frames-per-second line
+    bool tick;    // run one drive tick
+};
+PacingResult advancePacing(uint32_t nowMs);  // updates the pacing globals, no GL
+
+// drive.cpp: one 30 Hz tick of the script; the argument is ignored.
+void updateDrive(int unused);
+
+// display_gl.cpp
+void onDisplay();
+
+// overlay_gl.cpp
+void drawBitmapText(int x, int y, int z, const char* text);
+void drawFramesPerSecond();
+
+// load_jobs.cpp: the loader thread's work; no GL.
+int loaderThreadMain();
+void loadSceneObjects();
+void loadPaths();

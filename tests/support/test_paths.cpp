@@ -1,0 +1,50 @@
+// tests/support/test_paths.cpp -- where tests find the asset pack and make their scratch files.
+#include "tests/support/test_paths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testsupport {
+
+std::string packDir() { return TEASER_PACK_DIR; }
+std::string buildDir() { return TEASER_BUILD_DIR; }
+std::string sourceDir() { return TEASER_SOURCE_DIR; }
+
+std::string makeScratchDir(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(TEASER_BUILD_DIR) / "test-work" / name;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ScopedWorkDir::ScopedWorkDir(const std::string& dir) {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer))
+        previous = buffer;
+    if (chdir(dir.c_str()) != 0)
+        previous.clear();
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+    if (!previous.empty() && chdir(previous.c_str()) != 0)
+        previous.clear();
+}
+
+}  // namespace testsupport
