@@ -1,0 +1,31 @@
+// audio/music_player.h -- the background music over our sound layer (platform/fsound.h).
+//
+// Main thread only: started at start-up, closed at exit (also when init failed).
+#pragma once
+
+struct FSOUND_SAMPLE;
+
+class MusicPlayer {
+public:
+    MusicPlayer();
+    ~MusicPlayer();  // close()
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    bool init(const char* file);
+    bool load(const char* file);
+    int play();
+    void stop();
+    void close();
+
+    FSOUND_SAMPLE* sample = nullptr;
+    char fileName[256] = {};
+    int channel = 0;
+};
+
+extern MusicPlayer musicPlayer;
+
+void printSoundError();
+const char* soundErrorText(int code);
+// The library version check: at least the float nearest 3.33.
+bool soundVersionSupported(float version);
