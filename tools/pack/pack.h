@@ -21,4 +21,12 @@ void addPaths(Files& files);       // models/street_2.ase, models/street.ase, mo
 void addScreenshot(Files& files);  // models/screenshot.bmp
 void addMusic(Files& files);       // sound/rage.mp3
 
+constexpr size_t maxPackBytes = 10 * 1024 * 1024;  // the whole pack stays small
+
+// Every generator above, in this order: the whole pack (tools/pack/pack.cpp).
+Files makePack();
+// Empty when the files can be written as one pack; otherwise the first fault: an empty, absolute or
+// climbing ("..") path, a path given twice, or more than maxPackBytes in all.
+std::string packProblem(const Files& files);
+
 }  // namespace pack
