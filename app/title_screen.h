@@ -4,21 +4,37 @@
 #pragma once
 #include <memory>
 
+#include "app/app.h"
 #include "assets/texture.h"
 #include "platform/loader_thread.h"
 
 class TextModel;
 
+// What a title-screen frame shows besides the background and the six titles.
+enum class TitleOverlay {
+    None,           // a title is flying, or the frame that starts loading
+    PressStart,     // the key-d model
+    LoadingFirst,   // the first loading text
+    LoadingSecond,  // the second loading text
+    Finished,       // loading has ended: background only, the drive follows
+};
+
 class TitleScreen {
 public:
     TitleScreen();
-    virtual ~TitleScreen();
+    virtual ~TitleScreen();  // lets a running loader thread end first
     TitleScreen(const TitleScreen&) = delete;
     TitleScreen& operator=(const TitleScreen&) = delete;
 
     // One frame; reads and changes `state` (a ScreenState). True only on the frame that has
     // seen the loader thread end and set `state` to Drive.
     bool runFrame(int& state);
+
+    // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
+    // loader, polls it without blocking and alternates the loading texts.
+    TitleOverlay advanceFrame(int& state);
+    // Blocks until a started loader thread has ended (and is joined); at once if none runs.
+    void waitForLoader();
 
     int loadingFrameCounter = 0;
     TextureTable textures = {};
@@ -27,4 +43,8 @@ public:
     TextModel* loadingModelFirst = nullptr;
     TextModel* loadingModelSecond = nullptr;
     platform::LoaderThread loaderThread;
+    // What the loader thread runs; tests put a slower or faster job here.
+    platform::LoaderThread::Entry loaderEntry = loaderThreadMain;
+    // Set when no thread could be started and the jobs ran on the main thread instead.
+    bool loadedOnMainThread = false;
 };

@@ -13,7 +13,14 @@ public:
     EndScreen(const EndScreen&) = delete;
     EndScreen& operator=(const EndScreen&) = delete;
 
-    void runFrame();
+    void runFrame();  // GL; ends the process (status 0) on the frame after both texts have arrived
+
+    // One frame of the fly-in, no OpenGL: steps the first text still flying and answers true, or
+    // answers false when both have arrived.
+    bool advanceFlyIn();
+    // Holds the last picture for five seconds, lets a still-running loader thread end, and ends
+    // the process with status 0. Never returns.
+    [[noreturn]] void finish();
 
     TextureTable textures = {};
     TextModel* comingSoonText = nullptr;

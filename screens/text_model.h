@@ -16,9 +16,13 @@ public:
     TextModel(const TextModel&) = delete;
     TextModel& operator=(const TextModel&) = delete;
 
+    // The part of construction that needs no OpenGL: reads the file, stores the points, builds the
+    // fly-in path and the per-corner arrays. The constructor calls it, then compileList.
+    void prepare(const char* path, double sx, double sy, double sz, double ex, double ey, double ez, int steps);
+
     void step();
     bool isAnimating() const { return animating; }
-    void draw() const;   // GL
+    void draw() const;   // GL; in eye space: the caller's model-view matrix is ignored
     void compileList();  // GL
 
     Vec3 startPoint;

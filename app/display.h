@@ -1,0 +1,15 @@
+// app/display.h -- the pieces of the display callback (onDisplay, app.h) that tests drive alone.
+//
+// Main thread only; all of them issue GL calls (display_gl.cpp).
+#pragma once
+
+// The view of the screens and overlays: from the origin down -z, y up, on the current matrix.
+void applyIdentityView();
+// Once, on the frame that has seen loading end: the drive's GL state, then the textures and
+// lists of terrain, second actor, lead actor and sky, in that order. Missing objects are skipped.
+void handOffToDrive();
+// Darkens to 20% every pixel whose stencil value is not 0 (and whose depth is not nearer than
+// the middle of the range); leaves the stencil buffer and all GL state as they were.
+void drawShadowDarkening();
+// Red, green and blue lines of length 100 along x, y and z from the world origin.
+void drawWorldAxes();

@@ -1,0 +1,175 @@
+// app/display_gl.cpp -- the display callback: title, drive and end screens, and the hand-off.
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "actors/actor.h"
+#include "app/app.h"
+#include "app/display.h"
+#include "app/globals.h"
+#include "app/overlay.h"
+#include "app/title_screen.h"
+#include "app/variant.h"
+#include "log/message_log.h"
+#include "paths/camera.h"
+#include "paths/path_curve.h"
+#include "scenery/light.h"
+#include "scenery/sky.h"
+#include "scenery/terrain.h"
+#include "screens/end_screen.h"
+
+namespace {
+
+constexpr int statusX = -45, statusY = 40, statusZ = -50;
+constexpr float shadowAlpha = 0.8f;  // a shadowed pixel keeps 20% of its colour
+constexpr float axisLength = 100.0f;
+
+void finishFrame() {
+    glFlush();
+    glutSwapBuffers();
+}
+
+void drawStatusText() {
+    blinkCounter = wrapBlinkCounter(blinkCounter);
+    glDisable(GL_LIGHTING);
+    // In the red that drawFramesPerSecond left current.
+    if (const char* text = statusText(driveStarted, blinkCounter, driveState, driveWaiting))
+        drawBitmapText(statusX, statusY, statusZ, text);
+    glEnable(GL_LIGHTING);
+}
+
+void drawDriveFrame() {
+    if (camera)
+        camera->applyView();
+
+    // The fourth component is Actor::draw's to set before it uses the position for shadows.
+    float lightPosition[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (light) {
+        const Vec3 at = light->getPosition();
+        lightPosition[0] = at.x;
+        lightPosition[1] = at.y;
+        lightPosition[2] = at.z;
+    }
+
+    if (blurEnabled)
+        variant::beforeScene();
+    if (drawTerrain && terrain && terrain->draw() != 0)
+        reportError("loadObjects", "cannot draw terrain");
+    if (drawSky && sky)
+        sky->draw();
+    if (leadActor && leadActor->draw(lightPosition, shadowsEnabled) != 0)
+        reportError("loadObjects", "cannot draw nollo");
+    if (secondActor)
+        secondActor->draw(lightPosition, shadowsEnabled);
+    if (blurEnabled)
+        variant::blurLayer();
+    // After every volume has been counted, so overlapping shadows darken once, not twice.
+    if (shadowsEnabled)
+        drawShadowDarkening();
+    if (showAxes)
+        drawWorldAxes();
+    if (showPathDebug && street2Path)
+        street2Path->drawDebug();
+
+    glLoadIdentity();
+    applyIdentityView();
+    drawFramesPerSecond();
+    drawStatusText();
+    finishFrame();
+}
+
+}  // namespace
+
+void applyIdentityView() { gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0); }
+
+void handOffToDrive() {
+    setupDriveGlState();
+    if (terrain) {
+        terrain->loadTextures();
+        terrain->compileList();
+    }
+    if (secondActor) {
+        secondActor->loadTextures();
+        secondActor->compileLists();
+    }
+    if (leadActor) {
+        leadActor->loadTextures();
+        leadActor->compileLists();
+    }
+    if (sky) {
+        sky->loadTextures();
+        sky->compileList();
+    }
+}
+
+void drawShadowDarkening() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_STENCIL_TEST);
+    glFrontFace(GL_CCW);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glColor4f(0.0f, 0.0f, 0.0f, shadowAlpha);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glStencilFunc(GL_NOTEQUAL, 0, 0xFFFFFFFFu);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    // One quad over the whole viewport, at depth 0 in normalized device coordinates.
+    glBegin(GL_QUADS);
+    glVertex3f(-1.0f, -1.0f, 0.0f);
+    glVertex3f(1.0f, -1.0f, 0.0f);
+    glVertex3f(1.0f, 1.0f, 0.0f);
+    glVertex3f(-1.0f, 1.0f, 0.0f);
+    glEnd();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void drawWorldAxes() {
+    glBegin(GL_LINES);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glVertex3f(axisLength, 0.0f, 0.0f);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glVertex3f(0.0f, axisLength, 0.0f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    glVertex3f(0.0f, 0.0f, axisLength);
+    glEnd();
+}
+
+void onDisplay() {
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+
+    if (screenState == Drive) {
+        drawDriveFrame();
+        return;
+    }
+
+    applyIdentityView();
+    if (screenState == End) {
+        if (endScreen)
+            endScreen->runFrame();
+    } else if (titleScreen && titleScreen->runFrame(screenState)) {
+        // This frame shows only the background; the next one is the first drive frame.
+        handOffToDrive();
+    }
+    drawFramesPerSecond();
+    finishFrame();
+}

@@ -1,0 +1,61 @@
+// app/load_jobs.cpp -- the loader thread's two jobs: the scene objects, then the three paths.
+//
+// Runs on the loader thread and makes no OpenGL call: the textures and lists of what it builds
+// are made on the main thread once it has been seen to end.
+#include <string>
+
+#include "actors/actor.h"
+#include "app/app.h"
+#include "app/globals.h"
+#include "paths/camera.h"
+#include "paths/path_curve.h"
+#include "paths/point_file.h"
+#include "scenery/sky.h"
+#include "scenery/terrain.h"
+
+namespace {
+
+constexpr int leadActorType = 2;    // plux.3DS
+constexpr int secondActorType = 1;  // plux_red.3DS
+
+struct PathJob {
+    const char* file;  // under models/, exact case
+    int sampleCount;
+    PathCurve** target;
+};
+
+}  // namespace
+
+int loaderThreadMain() {
+    loadSceneObjects();
+    loadPaths();
+    return 0;
+}
+
+void loadSceneObjects() {
+    // Each pointer is stored as soon as its object is built, in this order.
+    leadActor = new Actor(leadActorType);
+    secondActor = new Actor(secondActorType);
+    terrain = new Terrain();
+    sky = new Sky();
+    camera = new Camera();
+}
+
+void loadPaths() {
+    const PathJob jobs[] = {
+        {"street_2.ase", 250, &street2Path},
+        {"street.ase", 450, &streetPath},
+        {"cam.ASE", 700, &cameraPath},
+    };
+    for (const PathJob& job : jobs) {
+        const std::string path = std::string("models/") + job.file;
+        // A fresh pointer per file: a file that cannot be read gives no points, never the
+        // points of the file before it.
+        PathPoint* points = nullptr;
+        int count = loadPathPoints(path.c_str(), points);
+        if (!points)
+            count = 0;
+        *job.target = new PathCurve(count, points, job.sampleCount, Linear, 0, 0);
+        delete[] points;
+    }
+}

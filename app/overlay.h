@@ -1,0 +1,20 @@
+// app/overlay.h -- the text written over the window: bitmap text, the frames-per-second counter
+// and the choice of the drive's blinking status text.
+//
+// drawBitmapText and drawFramesPerSecond (app.h) issue GL and GLUT calls; the rules here do not.
+#pragma once
+
+constexpr int framesPerSecondTextSize = 4;  // three digits and the terminating zero
+// The counter as three digits with leading zeros: 7 gives "007". Values of 1000 and more give
+// "999" (a fourth digit would not fit and the first character would be no digit); negative
+// values give "000".
+void framesPerSecondText(int rate, char text[framesPerSecondTextSize]);
+
+constexpr int blinkPeriod = 30;     // ticks; the counter returns to 0 when it reaches this
+constexpr int blinkThreshold = 15;  // the status text shows while the counter is above this
+// The counter after the display's reset: 0 at blinkPeriod, otherwise unchanged.
+int wrapBlinkCounter(int counter);
+// The drive's status text for this frame, or null for none (started: driveStarted; counter:
+// blinkCounter after the reset; state: driveState; waiting: driveWaiting). Before d the request
+// text shows on every frame; after it the text blinks with the counter and follows the script.
+const char* statusText(bool started, int counter, int state, bool waiting);

@@ -1,0 +1,73 @@
+// app/title_screen.cpp -- the title screen's sequence without OpenGL: fly-in, loader start and poll.
+#include "app/title_screen.h"
+
+#include "app/globals.h"
+#include "log/message_log.h"
+#include "platform/clock.h"
+#include "screens/text_model.h"
+
+namespace {
+
+constexpr int loadingTextFrames = 15;      // each loading text stays this many frames
+constexpr uint32_t loaderWaitPollMs = 2;  // waitForLoader's polling interval
+
+}  // namespace
+
+TitleScreen::~TitleScreen() {
+    // The loader writes the scene-object globals; it must not outlive the screen that started it.
+    waitForLoader();
+    for (TextModel* title : titleModels)
+        delete title;
+    delete pressStartModel;
+    delete loadingModelFirst;
+    delete loadingModelSecond;
+}
+
+TitleOverlay TitleScreen::advanceFrame(int& state) {
+    // One title moves at a time, one sample per displayed frame.
+    for (TextModel* title : titleModels) {
+        if (title && title->isAnimating()) {
+            title->step();
+            return TitleOverlay::None;
+        }
+    }
+
+    switch (state) {
+    case Title:
+        return TitleOverlay::PressStart;
+    case LoadRequested:
+        // Leaving LoadRequested in the same step starts the thread exactly once.
+        if (!loaderThread.start(loaderEntry)) {
+            // Without a thread the show still starts: load here, the screen stands still meanwhile.
+            reportError("TitleScreen", "cannot start the loader thread; loading on the main thread");
+            loaderEntry();
+            loadedOnMainThread = true;
+        }
+        state = LoadingFirst;
+        return TitleOverlay::None;
+    case LoadingFirst:
+    case LoadingSecond: {
+        // hasEnded() never blocks and, once true, makes every write of the loader visible here.
+        if (loadedOnMainThread || loaderThread.hasEnded()) {
+            state = Drive;
+            return TitleOverlay::Finished;
+        }
+        const bool first = state == LoadingFirst;
+        if (++loadingFrameCounter == loadingTextFrames) {
+            loadingFrameCounter = 0;
+            state = first ? LoadingSecond : LoadingFirst;
+        }
+        return first ? TitleOverlay::LoadingFirst : TitleOverlay::LoadingSecond;
+    }
+    default:
+        // Drive and End are not drawn by this screen.
+        return TitleOverlay::None;
+    }
+}
+
+void TitleScreen::waitForLoader() {
+    if (!loaderThread.started())
+        return;
+    while (!loaderThread.hasEnded())
+        platform::sleepMilliseconds(loaderWaitPollMs);
+}

@@ -1,0 +1,90 @@
+// app/title_screen_gl.cpp -- the title screen's picture, its nine text models and its frame.
+#include <GL/gl.h>
+
+#include <string>
+
+#include "app/title_screen.h"
+#include "screens/text_model.h"
+
+namespace {
+
+constexpr int pictureSlot = 1;
+constexpr float pictureHalfSide = 100.0f;  // at depth -100 with a 90-degree view this fills the window
+constexpr float pictureDepth = -100.0f;
+
+struct TextSpec {
+    const char* file;  // under models/, exact case
+    double sx, sy, ex, ey;
+    int steps;
+};
+
+// The six titles in fly-in order, then the key-d model and the two loading texts, which never move.
+constexpr TextSpec titleSpecs[6] = {
+    {"schrift/Just.3ds", -150, 20, -30, 20, 70},  {"schrift/plux.3ds", -12, 50, -12, 19.5, 50},
+    {"schrift/it.3ds", 120, 20, 10, 20, 70},      {"schrift/by.3ds", -150, 10, -5, 10, 70},
+    {"schrift/tolm.3DS", -150, 0, -40, 0, 70},    {"schrift/nevi.3ds", -150, -10, -25, -10, 70},
+};
+constexpr TextSpec pressStartSpec = {"schrift/pressdtostart.3DS", -15, -30, -15, -30, 70};
+constexpr TextSpec loadingFirstSpec = {"schrift/loading1.3DS", -25, -30, -25, -30, 70};
+constexpr TextSpec loadingSecondSpec = {"schrift/loading2.3DS", -25, -30, -25, -30, 70};
+
+TextModel* makeText(const TextSpec& spec) {
+    const std::string path = std::string("models/") + spec.file;
+    return new TextModel(path.c_str(), spec.sx, spec.sy, 0.0, spec.ex, spec.ey, 0.0, spec.steps);
+}
+
+void drawBackground(uint32_t texture) {
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-pictureHalfSide, -pictureHalfSide, pictureDepth);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-pictureHalfSide, pictureHalfSide, pictureDepth);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(pictureHalfSide, pictureHalfSide, pictureDepth);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(pictureHalfSide, -pictureHalfSide, pictureDepth);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+TitleScreen::TitleScreen() {
+    // An unreadable picture ends the process inside loadTexture, before anything is shown.
+    loadTexture(textures, "screenshot.bmp", pictureSlot);
+    for (int i = 0; i < 6; ++i)
+        titleModels[i] = makeText(titleSpecs[i]);
+    pressStartModel = makeText(pressStartSpec);
+    loadingModelFirst = makeText(loadingFirstSpec);
+    loadingModelSecond = makeText(loadingSecondSpec);
+}
+
+bool TitleScreen::runFrame(int& state) {
+    drawBackground(textures[pictureSlot]);
+
+    // The key-d model and the loading texts are drawn unlit and untextured, as the background left it.
+    switch (advanceFrame(state)) {
+    case TitleOverlay::Finished:
+        return true;
+    case TitleOverlay::PressStart:
+        pressStartModel->draw();
+        break;
+    case TitleOverlay::LoadingFirst:
+        loadingModelFirst->draw();
+        break;
+    case TitleOverlay::LoadingSecond:
+        loadingModelSecond->draw();
+        break;
+    case TitleOverlay::None:
+        break;
+    }
+
+    glEnable(GL_LIGHTING);
+    for (TextModel* title : titleModels)
+        title->draw();
+    return false;
+}
