@@ -1,0 +1,30 @@
+// app/blur.h -- the motion blur's GL steps: the feedback texture (teaser) and the accumulation
+// trio (teaser_accum), with the helpers they use.
+//
+// Main thread only: every function issues GL calls and needs the drive's current context.
+#pragma once
+
+// A new size x size texture of zeros with `components` components in the given pixel format,
+// linear filtering, its name in `slot`; left bound to GL_TEXTURE_2D.
+void createEmptyTexture(unsigned& slot, int size, int components, unsigned pixelFormat);
+
+// A pixel-space projection: x from left to right, y from top to bottom (y grows downwards when
+// top is 0), depth 0 to 1; the projection is pushed and the modelview matrix reset.
+void beginOrtho2D(int left, int top, int right, int bottom);
+void endOrtho2D();  // pops the projection, leaves the modelview matrix selected
+
+// teaser: adds 0.9 x blurTexture over the whole window, top row at the top.
+void drawBlurLayer();
+// teaser: renders the previous blur picture, the terrain (once the drive has started) and the
+// actors without shadows into the lower-left square and copies that square into blurTexture,
+// then clears colour and depth and restores the window viewport.
+void captureBlurLayer();
+// teaser: the capture decision at `now` seconds: captures when more than 1 / blurCaptureRate
+// seconds have passed since the last capture. True when it captured.
+bool captureBlurLayerIfDue(float now);
+
+// teaser_accum: accumulation = factor x accumulation + (1 - factor) x frame; the frame then
+// shows the accumulation.
+void accumulateBlur(float factor);
+// teaser_accum: zeroes the accumulation buffer (clear value 0), leaving other buffers alone.
+void clearAccumulation();
