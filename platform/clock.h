@@ -1,13 +1,20 @@
-// platform/clock.h -- milliseconds since the program started, never running backwards.
+// platform/clock.h -- milliseconds on a steady clock anchored at the program's start.
 //
-// Stands in for the system's millisecond clock; counted from the program's own start (a
-// steady clock) so that float seconds made from it keep their precision.
+// Stands in for the system's millisecond clock. Counted from the program's own start (a steady
+// clock, never running backwards) so that float seconds made from it keep their precision however
+// long the machine has been up. Any thread.
 #pragma once
 #include <cstdint>
 
 namespace platform {
 
-uint32_t milliseconds();
-void sleepMilliseconds(uint32_t ms);  // blocks the calling thread about that long
+// The reading at the program's start. The callers' clocks (last report, last tick, last blur
+// capture) start at 0 and rely on the first reading lying well over a second after that, as the
+// system clock that counts from boot does: the first idle call then reports and ticks at once.
+// One minute keeps that and still resolves 4 microseconds in float seconds.
+constexpr uint32_t startReadingMs = 60000;
 
-}  // namespace platform
+uint32_t milliseconds();             // startReadingMs + milliseconds since the program started
+void sleepMilliseconds(uint32_t ms); // blocks the calling thread about that long
+
+} // namespace platform
