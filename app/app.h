@@ -9,10 +9,10 @@ void initApplication();
 void setupDriveGlState();
 void leaveDrive();
 void onReshape(int width, int height);
-// Aspect handed to the projection for a window of width x height (height > 0).
+// reshape.cpp: aspect handed to the projection for a window of width x height (height > 0).
 double projectionAspect(int width, int height);
 
-// keyboard_gl.cpp
+// keyboard_gl.cpp (onKeyboard) and keyboard.cpp (restartDrive and the key table, no GL)
 void onKeyboard(unsigned char key, int x, int y);
 void restartDrive();
 
@@ -21,6 +21,7 @@ void onIdle();
 struct PacingResult {
     bool report;  // print the frames-per-second line
     bool tick;    // run one drive tick
+    bool redisplay;  // ask for a frame; false while paused
 };
 PacingResult advancePacing(uint32_t nowMs);  // updates the pacing globals, no GL
 

@@ -1,0 +1,104 @@
+// app/keyboard.cpp -- the key table and the drive restart, without OpenGL.
+#include "app/keyboard.h"
+
+#include <cstdio>
+
+#include "actors/actor.h"
+#include "app/app.h"
+#include "app/globals.h"
+#include "app/title_screen.h"
+#include "paths/camera.h"
+#include "paths/path_curve.h"
+
+namespace {
+
+constexpr unsigned char escapeKey = 27;
+constexpr int leadTiltTicks = 10;
+
+unsigned char lowerCase(unsigned char key) {
+    return key >= 'A' && key <= 'Z' ? static_cast<unsigned char>(key - 'A' + 'a') : key;
+}
+
+} // namespace
+
+bool sceneObjectsReady() {
+    // The drive is entered only after the title screen has seen the loader end. An end screen
+    // reached during loading has the loader perhaps still storing the objects; hasEnded() tells,
+    // and makes its writes visible when it says yes.
+    if (screenState == Drive)
+        return true;
+    return screenState == End && titleScreen && titleScreen->loaderThread.hasEnded();
+}
+
+void restartDrive() {
+    if (!sceneObjectsReady() || !camera || !cameraPath)
+        return;
+    lapCounter = 0;
+    camera->reset();
+    cameraPath->rewind();
+    PathPoint position{0, 0, 0};
+    double dx = 0, dy = 0, dz = 0;
+    int index = 0;
+    cameraPath->step(position, &dx, &dy, &dz, true, false, &index);
+    cameraTarget = {position.x, position.y, position.z, dx, dy, dz};
+    cameraPathIndex = index;
+    driveStarted = false;
+    driveState = FreeLoop;
+    driveWaiting = false;
+}
+
+void handleKey(unsigned char key, const KeyActions &actions) {
+    switch (lowerCase(key)) {
+    case escapeKey:
+        actions.leaveDrive();
+        screenState = End;
+        break;
+    case '+':
+        fputs("fuck", stdout);
+        fflush(stdout);
+        break;
+    case '0':
+        paused = !paused;
+        break;
+    case 'b':
+        // The GL change is immediate, whatever the screen; the drive setup reads the flag later.
+        cullBackFaces = !cullBackFaces;
+        actions.setFaceCulling(cullBackFaces);
+        break;
+    case 'c':
+        showPathDebug = !showPathDebug;
+        break;
+    case 'd':
+        if (screenState == Title)
+            screenState = LoadRequested;
+        else if (!driveStarted)
+            driveStarted = true;
+        else
+            restartDrive();
+        break;
+    case 'h':
+        drawSky = !drawSky;
+        break;
+    case 'l':
+        actions.adjustBlur();
+        break;
+    case 'm':
+        if (sceneObjectsReady() && leadActor)
+            leadActor->startTilt(leadTiltTicks);
+        break;
+    case 'o':
+        showAxes = !showAxes;
+        break;
+    case 'p':
+        blurEnabled = !blurEnabled;
+        break;
+    case 's':
+        shadowsEnabled = !shadowsEnabled;
+        break;
+    case 't':
+        drawTerrain = !drawTerrain;
+        break;
+    default:
+        break;
+    }
+}

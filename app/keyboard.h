@@ -1,0 +1,20 @@
+// app/keyboard.h -- the key table, without OpenGL: toggles, screen changes, the drive restart.
+//
+// Main thread only. The keyboard callback (keyboard_gl.cpp) hands in the effects that need the
+// window's GL context, so the table itself runs in tests without one.
+#pragma once
+
+struct KeyActions {
+    void (*leaveDrive)();            // Escape, before the screen changes to End
+    void (*setFaceCulling)(bool on); // b, with the new value of cullBackFaces
+    void (*adjustBlur)();            // l: whatever the program's blur variant steps
+};
+
+// One key press. Letters act the same in either case; keys not in the table are ignored.
+// Keys that act on scene objects (m, and d during a started drive) are ignored until the loader
+// thread has been seen to end.
+void handleKey(unsigned char key, const KeyActions &actions);
+
+// True when the scene objects exist and may be read: on the drive, or on an end screen once the
+// loader thread has ended. Never blocks.
+bool sceneObjectsReady();

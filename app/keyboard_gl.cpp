@@ -1,0 +1,24 @@
+// app/keyboard_gl.cpp -- the GLUT keyboard callback: the key table with its GL effects.
+//
+// Main thread only.
+#include <GL/gl.h>
+
+#include "app/app.h"
+#include "app/keyboard.h"
+#include "app/variant.h"
+
+namespace {
+
+void setFaceCulling(bool on) {
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
+const KeyActions glActions = {leaveDrive, setFaceCulling, variant::onKeyL};
+
+} // namespace
+
+// The mouse position is not used.
+void onKeyboard(unsigned char key, int, int) { handleKey(key, glActions); }

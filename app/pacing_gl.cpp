@@ -1,0 +1,24 @@
+// app/pacing_gl.cpp -- the GLUT idle callback: clock, report line, drive tick, redisplay.
+//
+// Main thread only.
+#include <GL/freeglut.h>
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/globals.h"
+#include "platform/clock.h"
+
+void onIdle() {
+    // While paused the rule keeps no time, counts nothing and asks for no frame.
+    const PacingResult pacing = advancePacing(platform::milliseconds());
+    if (pacing.report) {
+        printf("Current Frames Per Second: %d\n", framesPerSecond);
+        // Whole lines at once for anyone reading the console through a pipe or a file.
+        fflush(stdout);
+    }
+    if (pacing.tick)
+        updateDrive(0);
+    if (pacing.redisplay)
+        glutPostRedisplay();
+}
