@@ -1,0 +1,396 @@
+// tests/app/keyboard_test.cpp -- the key table: toggles in both letter cases, screens, the drive
+// restart, keys that need scene objects, and key l in each program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/actor.h"
+#include "app/app.h"
+#include "app/blur_settings.h"
+#include "app/globals.h"
+#include "app/keyboard.h"
+#include "paths/camera.h"
+#include "paths/path_curve.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+// Every variable a key may change, to see that a key changes its own and nothing else.
+struct KeyState {
+    int screen;
+    bool started, pause, terrainOn, skyOn, cull, blurOn, shadowsOn, axes, pathDebug;
+    int drive;
+    bool waiting;
+    int lap, pathIndex;
+    int captureRate;
+    float factor;
+    bool operator==(const KeyState &o) const {
+        return screen == o.screen && started == o.started && pause == o.pause && terrainOn == o.terrainOn &&
+               skyOn == o.skyOn && cull == o.cull && blurOn == o.blurOn && shadowsOn == o.shadowsOn &&
+               axes == o.axes && pathDebug == o.pathDebug && drive == o.drive && waiting == o.waiting &&
+               lap == o.lap && pathIndex == o.pathIndex && captureRate == o.captureRate && factor == o.factor;
+    }
+};
+
+KeyState snapshot() {
+    return {screenState, driveStarted,    paused,          drawTerrain,   drawSky,    cullBackFaces,
+            blurEnabled, shadowsEnabled,  showAxes,        showPathDebug, driveState, driveWaiting,
+            lapCounter,  cameraPathIndex, blurCaptureRate, blurFactor};
+}
+
+// What the keyboard callback would have done in GL, recorded.
+struct Recorded {
+    int leaveDriveCalls = 0;
+    int stateAtLeaveDrive = -1;
+    std::vector<bool> culling;
+    int adjustBlurCalls = 0;
+};
+Recorded recorded;
+
+void recordLeaveDrive() {
+    ++recorded.leaveDriveCalls;
+    recorded.stateAtLeaveDrive = screenState;
+}
+void recordCulling(bool on) { recorded.culling.push_back(on); }
+void recordAdjustBlur() { ++recorded.adjustBlurCalls; }
+const KeyActions recordingActions = {recordLeaveDrive, recordCulling, recordAdjustBlur};
+
+// Key l as each program's variant has it, over the shared rules.
+void teaserKeyL() { blurCaptureRate = nextBlurCaptureRate(blurCaptureRate); }
+void accumKeyL() { blurFactor = nextBlurFactor(blurFactor); }
+void ignoreLeaveDrive() {}
+void ignoreCulling(bool) {}
+
+// Sends standard output to a file while it lives.
+class StdoutToFile {
+public:
+    explicit StdoutToFile(const std::string &path) {
+        fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, STDOUT_FILENO);
+            close(fd);
+        }
+    }
+    ~StdoutToFile() {
+        fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
+    StdoutToFile(const StdoutToFile &) = delete;
+    StdoutToFile &operator=(const StdoutToFile &) = delete;
+
+private:
+    int saved;
+};
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        recorded = Recorded{};
+    }
+    void TearDown() override {
+        leadActor = nullptr;
+        camera = nullptr;
+        cameraPath = nullptr;
+        resetGlobals();
+    }
+    // The initial values of the program-wide variables.
+    static void resetGlobals() {
+        screenState = Title;
+        driveStarted = paused = false;
+        drawTerrain = drawSky = cullBackFaces = blurEnabled = shadowsEnabled = true;
+        showAxes = showPathDebug = false;
+        driveState = FreeLoop;
+        driveWaiting = false;
+        cameraArrived = true;
+        cameraTarget = CameraTarget{};
+        cameraPathIndex = lapCounter = 0;
+        blurCaptureRate = 50;
+        blurFactor = 0.6f;
+    }
+    void press(unsigned char key) { handleKey(key, recordingActions); }
+    // Presses `key` with standard output caught, and gives what it printed.
+    std::string pressAndRead(unsigned char key) {
+        const std::string path = testsupport::makeScratchDir("keyboard_output") + "/stdout.txt";
+        {
+            StdoutToFile out(path);
+            press(key);
+        }
+        return testsupport::readFile(path);
+    }
+};
+
+struct ToggleCase {
+    const char *name;
+    unsigned char key;
+    bool *flag;
+};
+const ToggleCase toggleCases[] = {
+    {"Zero", '0', &paused},           {"LowerB", 'b', &cullBackFaces}, {"UpperB", 'B', &cullBackFaces},
+    {"LowerC", 'c', &showPathDebug},  {"UpperC", 'C', &showPathDebug}, {"LowerH", 'h', &drawSky},
+    {"UpperH", 'H', &drawSky},        {"LowerO", 'o', &showAxes},      {"UpperO", 'O', &showAxes},
+    {"LowerP", 'p', &blurEnabled},    {"UpperP", 'P', &blurEnabled},   {"LowerS", 's', &shadowsEnabled},
+    {"UpperS", 'S', &shadowsEnabled}, {"LowerT", 't', &drawTerrain},   {"UpperT", 'T', &drawTerrain},
+};
+
+class KeyboardToggleTest : public KeyboardTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(KeyboardToggleTest, FlipsItsOwnFlagOnlyAndBack) {
+    const ToggleCase &c = GetParam();
+    const bool initial = *c.flag;
+    KeyState expected = snapshot();
+    press(c.key);
+    EXPECT_EQ(*c.flag, !initial);
+    *c.flag = initial;
+    EXPECT_TRUE(snapshot() == expected) << "another variable changed";
+    *c.flag = !initial;
+    press(c.key);
+    EXPECT_EQ(*c.flag, initial);
+    // Only b reaches GL, at once, with the flag's new value each time.
+    const bool isCulling = c.flag == &cullBackFaces;
+    const std::vector<bool> expectedCulling =
+        isCulling ? std::vector<bool>{!initial, initial} : std::vector<bool>{};
+    EXPECT_EQ(recorded.culling, expectedCulling);
+    EXPECT_EQ(recorded.leaveDriveCalls + recorded.adjustBlurCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardToggleTest, ::testing::ValuesIn(toggleCases),
+                         [](const ::testing::TestParamInfo<ToggleCase> &p) {
+                             return std::string(p.param.name);
+                         });
+
+// Keys outside the table change nothing and print nothing, on every screen.
+TEST_F(KeyboardTest, UnlistedKeysAreIgnored) {
+    const unsigned char unlisted[] = {'a', 'A',  'e', 'x', 'X', 'z', 'Z', '1', '9',
+                                      ' ', '\r', '-', '=', 0,   127, 200, 255};
+    for (int state : {Title, Drive, LoadingFirst, End}) {
+        screenState = state;
+        const KeyState before = snapshot();
+        for (unsigned char key : unlisted) {
+            EXPECT_EQ(pressAndRead(key), "") << "key " << int(key);
+            EXPECT_TRUE(snapshot() == before) << "key " << int(key) << " in state " << state;
+        }
+    }
+    EXPECT_EQ(recorded.leaveDriveCalls + recorded.adjustBlurCalls, 0);
+    EXPECT_TRUE(recorded.culling.empty());
+}
+
+TEST_F(KeyboardTest, PlusPrintsItsWordWithoutNewline) {
+    const KeyState before = snapshot();
+    EXPECT_EQ(pressAndRead('+'), "fuck");
+    EXPECT_TRUE(snapshot() == before);
+}
+
+class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInterface<int> {};
+
+// Escape works in every state, the end screen included: the end screen's GL state first, then End.
+TEST_P(KeyboardEscapeTest, LeavesForTheEndScreen) {
+    screenState = GetParam();
+    press(27);
+    EXPECT_EQ(recorded.leaveDriveCalls, 1);
+    EXPECT_EQ(recorded.stateAtLeaveDrive, GetParam());
+    EXPECT_EQ(screenState, End);
+    press(27);
+    EXPECT_EQ(recorded.leaveDriveCalls, 2); // a second Escape builds the end screen again
+    EXPECT_EQ(screenState, End);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, KeyboardEscapeTest,
+                         ::testing::Values(Title, Drive, LoadingFirst, LoadingSecond, LoadRequested, End));
+
+struct DCase {
+    const char *name;
+    int screen;
+    bool startedBefore;
+    int screenAfter;
+    bool startedAfter;
+};
+// Without scene objects (none are loaded here) the restart branch is ignored.
+const DCase dCases[] = {
+    {"TitleRequestsLoading", Title, false, LoadRequested, false},
+    {"TitleWithRequestStillRequestsLoading", Title, true, LoadRequested, true},
+    {"RequestedLoadingStartsDrive", LoadRequested, false, LoadRequested, true},
+    {"LoadingStartsDrive", LoadingFirst, false, LoadingFirst, true},
+    {"SecondDuringLoadingIgnored", LoadingSecond, true, LoadingSecond, true},
+    {"DriveStarts", Drive, false, Drive, true},
+    {"EndStarts", End, false, End, true},
+    {"EndWithoutSceneIgnored", End, true, End, true},
+};
+
+class KeyboardDTest : public KeyboardTest, public ::testing::WithParamInterface<DCase> {};
+
+TEST_P(KeyboardDTest, BothCases) {
+    for (unsigned char key : {'d', 'D'}) {
+        resetGlobals();
+        screenState = GetParam().screen;
+        driveStarted = GetParam().startedBefore;
+        press(key);
+        EXPECT_EQ(screenState, GetParam().screenAfter) << key;
+        EXPECT_EQ(driveStarted, GetParam().startedAfter) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardDTest, ::testing::ValuesIn(dCases),
+                         [](const ::testing::TestParamInfo<DCase> &p) { return std::string(p.param.name); });
+
+// A drive with a camera and a camera path, in the middle of its camera run.
+class KeyboardSceneTest : public KeyboardTest {
+protected:
+    void SetUp() override {
+        KeyboardTest::SetUp();
+        sceneCamera = std::make_unique<Camera>();
+        scenePath = makePath();
+        actor = std::make_unique<Actor>(Model3ds{});
+        camera = sceneCamera.get();
+        cameraPath = scenePath.get();
+        leadActor = actor.get();
+
+        screenState = Drive;
+        driveStarted = true;
+        driveState = CameraRun;
+        driveWaiting = true;
+        lapCounter = 1;
+        cameraPathIndex = 570;
+        cameraTarget = {1, 2, 3, 4, 5, 6};
+        camera->track(9, 9, 9, 1, 1, 1);
+        camera->mode = Follow;
+        camera->track(20, 21, 22, 1, 0, 0);
+        cameraPath->setCurrent(4);
+    }
+    static std::unique_ptr<PathCurve> makePath() {
+        const PathPoint points[] = {{0, 0, 0}, {10, 0, 0}, {10, 5, 10}, {0, 5, 20}};
+        return std::make_unique<PathCurve>(4, points, 7, Linear, 0, 0);
+    }
+    std::unique_ptr<Camera> sceneCamera;
+    std::unique_ptr<PathCurve> scenePath;
+    std::unique_ptr<Actor> actor;
+    testsupport::ReportCapture reports;
+};
+
+TEST_F(KeyboardSceneTest, DRestartsAStartedDrive) {
+    press('D');
+    EXPECT_EQ(lapCounter, 0);
+    EXPECT_FALSE(driveStarted);
+    EXPECT_EQ(driveState, FreeLoop);
+    EXPECT_FALSE(driveWaiting);
+
+    const Camera fresh;
+    EXPECT_EQ(camera->mode, fresh.mode);
+    EXPECT_EQ(camera->eye.x, fresh.eye.x);
+    EXPECT_EQ(camera->eye.y, fresh.eye.y);
+    EXPECT_EQ(camera->eye.z, fresh.eye.z);
+    EXPECT_EQ(camera->center.x, fresh.center.x);
+    EXPECT_EQ(camera->center.z, fresh.center.z);
+
+    // The camera target is the first sample and its raw step, and the path has moved on past it.
+    auto reference = makePath();
+    PathPoint first{};
+    double dx = 0, dy = 0, dz = 0;
+    int index = -1;
+    reference->step(first, &dx, &dy, &dz, true, false, &index);
+    EXPECT_EQ(cameraPathIndex, 0);
+    EXPECT_EQ(cameraTarget.px, first.x);
+    EXPECT_EQ(cameraTarget.py, first.y);
+    EXPECT_EQ(cameraTarget.pz, first.z);
+    EXPECT_EQ(cameraTarget.dx, dx);
+    EXPECT_EQ(cameraTarget.dy, dy);
+    EXPECT_EQ(cameraTarget.dz, dz);
+    EXPECT_EQ(cameraPath->current, reference->current);
+}
+
+// A first d after a restart starts the drive again; the next one restarts it again.
+TEST_F(KeyboardSceneTest, DAlternatesStartAndRestart) {
+    press('d');
+    EXPECT_FALSE(driveStarted);
+    press('d');
+    EXPECT_TRUE(driveStarted);
+    driveState = BothDrive;
+    press('d');
+    EXPECT_FALSE(driveStarted);
+    EXPECT_EQ(driveState, FreeLoop);
+}
+
+// While the loader may still be storing the objects, d and m must not touch them.
+TEST_F(KeyboardSceneTest, SceneKeysIgnoredBeforeTheLoaderHasEnded) {
+    for (int state : {Title, LoadRequested, LoadingFirst, LoadingSecond, End}) {
+        screenState = state;
+        driveStarted = true;
+        const int tiltModeBefore = leadActor->tiltMode;
+        const int tiltTicksBefore = leadActor->tiltTicks;
+        press('m');
+        press('M');
+        EXPECT_EQ(leadActor->tiltMode, tiltModeBefore) << state;
+        EXPECT_EQ(leadActor->tiltTicks, tiltTicksBefore) << state;
+        if (state != Title) {
+            press('d');
+            EXPECT_TRUE(driveStarted) << state;
+            EXPECT_EQ(lapCounter, 1) << state;
+            EXPECT_EQ(cameraPath->current, 4) << state;
+            EXPECT_EQ(camera->mode, Follow) << state;
+        }
+    }
+}
+
+TEST_F(KeyboardSceneTest, MTiltsTheLeadActorForTenTicks) {
+    for (unsigned char key : {'m', 'M'}) {
+        actor = std::make_unique<Actor>(Model3ds{});
+        leadActor = actor.get();
+        Actor reference{Model3ds{}};
+        reference.startTilt(10);
+        press(key);
+        EXPECT_EQ(leadActor->tiltMode, reference.tiltMode) << key;
+        EXPECT_EQ(leadActor->tiltTicks, reference.tiltTicks) << key;
+        EXPECT_EQ(leadActor->tiltCounter, reference.tiltCounter) << key;
+    }
+}
+
+TEST_F(KeyboardSceneTest, MWithoutLeadActorIsIgnored) {
+    leadActor = nullptr;
+    const KeyState before = snapshot();
+    press('m');
+    EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(KeyboardTest, LHandsOverToTheBlurVariant) {
+    const KeyState before = snapshot();
+    press('l');
+    press('L');
+    EXPECT_EQ(recorded.adjustBlurCalls, 2);
+    EXPECT_TRUE(snapshot() == before);
+}
+
+TEST_F(KeyboardTest, LInTeaserStepsTheCaptureRateAndWrapsAt500) {
+    const KeyActions teaser = {ignoreLeaveDrive, ignoreCulling, teaserKeyL};
+    blurCaptureRate = 480;
+    std::vector<int> rates;
+    for (unsigned char key : {'l', 'L', 'l', 'L'}) {
+        handleKey(key, teaser);
+        rates.push_back(blurCaptureRate);
+    }
+    EXPECT_EQ(rates, (std::vector<int>{490, 0, 10, 20}));
+}
+
+TEST_F(KeyboardTest, LInTeaserAccumCyclesTheBlurFactor) {
+    const KeyActions accum = {ignoreLeaveDrive, ignoreCulling, accumKeyL};
+    std::vector<float> factors;
+    for (unsigned char key : {'l', 'L', 'l', 'L'}) {
+        handleKey(key, accum);
+        factors.push_back(blurFactor);
+    }
+    ASSERT_EQ(factors.size(), 4u);
+    EXPECT_FLOAT_EQ(factors[0], 0.7f);
+    EXPECT_FLOAT_EQ(factors[1], 0.8f);
+    EXPECT_EQ(factors[2], 0.1f); // 0.8 + 0.1 lies above 0.9 in single precision
+    EXPECT_FLOAT_EQ(factors[3], 0.2f);
+}
+
+} // namespace
