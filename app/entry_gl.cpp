@@ -78,7 +78,7 @@ void leaveDrive() {
     glLoadIdentity();
     replaceLight(screenLightPosition);
     // A second Escape builds a fresh end screen; the earlier one goes.
-    EndScreen *previous = endScreen;
+    EndScreen* previous = endScreen;
     endScreen = new EndScreen();
     delete previous;
     setScreenGlState();

@@ -47,7 +47,7 @@ void restartDrive() {
     driveWaiting = false;
 }
 
-void handleKey(unsigned char key, const KeyActions &actions) {
+void handleKey(unsigned char key, const KeyActions& actions) {
     switch (lowerCase(key)) {
     case escapeKey:
         actions.leaveDrive();

@@ -13,7 +13,7 @@ struct KeyActions {
 // One key press. Letters act the same in either case; keys not in the table are ignored.
 // Keys that act on scene objects (m, and d during a started drive) are ignored until the loader
 // thread has been seen to end.
-void handleKey(unsigned char key, const KeyActions &actions);
+void handleKey(unsigned char key, const KeyActions& actions);
 
 // True when the scene objects exist and may be read: on the drive, or on an end screen once the
 // loader thread has ended. Never blocks.

@@ -14,7 +14,7 @@ constexpr int initialWindowY = 10;
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     // Full screen unless the answer is No: a failed or missing answer counts as Yes.
     const bool fullScreen =
         platform::askYesNo("Running Fullscreen Mode?", "Switch to FullScreen?") != platform::Answer::No;

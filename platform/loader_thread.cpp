@@ -22,7 +22,7 @@ bool LoaderThread::start(Entry entry) {
             // The thread's last action: everything it wrote happens before a reader that sees the flag.
             ended.store(true, std::memory_order_release);
         });
-    } catch (const std::system_error &) {
+    } catch (const std::system_error&) {
         return false;
     }
     return true;

@@ -19,7 +19,7 @@ enum class ReadResult { Line, End };
 
 // Reads one line of at most longestAnswer characters (the rest of a longer line is consumed and
 // marks it unrecognisable). A last line without a newline still counts.
-ReadResult readLine(FILE *in, std::string &line, bool &tooLong) {
+ReadResult readLine(FILE* in, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
     int c;
@@ -36,7 +36,7 @@ ReadResult readLine(FILE *in, std::string &line, bool &tooLong) {
     return any && !ferror(in) ? ReadResult::Line : ReadResult::End;
 }
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
     size_t first = 0;
     size_t last = text.size();
     while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
@@ -48,7 +48,7 @@ std::string trimmed(const std::string &text) {
 
 } // namespace
 
-Answer askYesNo(const char *text, const char *caption, FILE *in, FILE *out) {
+Answer askYesNo(const char* text, const char* caption, FILE* in, FILE* out) {
     // Typed answers echo their own newline; piped ones do not, so we end the question's line.
     const int inFd = fileno(in);
     const bool terminal = inFd >= 0 && isatty(inFd);

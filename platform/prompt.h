@@ -12,6 +12,6 @@ enum class Answer { Yes, No, Failed };
 // not a terminal. y, yes, n, no in any case, surrounding blanks ignored; an empty line is Yes (the
 // default button). Another line asks again, up to three times in all, then gives Failed. End of
 // input or a read failure gives Failed.
-Answer askYesNo(const char *text, const char *caption, FILE *in = stdin, FILE *out = stdout);
+Answer askYesNo(const char* text, const char* caption, FILE* in = stdin, FILE* out = stdout);
 
 } // namespace platform

@@ -30,7 +30,7 @@ struct KeyState {
     int lap, pathIndex;
     int captureRate;
     float factor;
-    bool operator==(const KeyState &o) const {
+    bool operator==(const KeyState& o) const {
         return screen == o.screen && started == o.started && pause == o.pause && terrainOn == o.terrainOn &&
                skyOn == o.skyOn && cull == o.cull && blurOn == o.blurOn && shadowsOn == o.shadowsOn &&
                axes == o.axes && pathDebug == o.pathDebug && drive == o.drive && waiting == o.waiting &&
@@ -70,7 +70,7 @@ void ignoreCulling(bool) {}
 // Sends standard output to a file while it lives.
 class StdoutToFile {
 public:
-    explicit StdoutToFile(const std::string &path) {
+    explicit StdoutToFile(const std::string& path) {
         fflush(stdout);
         saved = dup(STDOUT_FILENO);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -84,8 +84,8 @@ public:
         dup2(saved, STDOUT_FILENO);
         close(saved);
     }
-    StdoutToFile(const StdoutToFile &) = delete;
-    StdoutToFile &operator=(const StdoutToFile &) = delete;
+    StdoutToFile(const StdoutToFile&) = delete;
+    StdoutToFile& operator=(const StdoutToFile&) = delete;
 
 private:
     int saved;
@@ -130,9 +130,9 @@ protected:
 };
 
 struct ToggleCase {
-    const char *name;
+    const char* name;
     unsigned char key;
-    bool *flag;
+    bool* flag;
 };
 const ToggleCase toggleCases[] = {
     {"Zero", '0', &paused},           {"LowerB", 'b', &cullBackFaces}, {"UpperB", 'B', &cullBackFaces},
@@ -145,7 +145,7 @@ const ToggleCase toggleCases[] = {
 class KeyboardToggleTest : public KeyboardTest, public ::testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(KeyboardToggleTest, FlipsItsOwnFlagOnlyAndBack) {
-    const ToggleCase &c = GetParam();
+    const ToggleCase& c = GetParam();
     const bool initial = *c.flag;
     KeyState expected = snapshot();
     press(c.key);
@@ -164,7 +164,7 @@ TEST_P(KeyboardToggleTest, FlipsItsOwnFlagOnlyAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardToggleTest, ::testing::ValuesIn(toggleCases),
-                         [](const ::testing::TestParamInfo<ToggleCase> &p) {
+                         [](const ::testing::TestParamInfo<ToggleCase>& p) {
                              return std::string(p.param.name);
                          });
 
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, KeyboardEscapeTest,
                          ::testing::Values(Title, Drive, LoadingFirst, LoadingSecond, LoadRequested, End));
 
 struct DCase {
-    const char *name;
+    const char* name;
     int screen;
     bool startedBefore;
     int screenAfter;
@@ -240,7 +240,7 @@ TEST_P(KeyboardDTest, BothCases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardDTest, ::testing::ValuesIn(dCases),
-                         [](const ::testing::TestParamInfo<DCase> &p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<DCase>& p) { return std::string(p.param.name); });
 
 // A drive with a camera and a camera path, in the middle of its camera run.
 class KeyboardSceneTest : public KeyboardTest {

@@ -36,11 +36,11 @@ protected:
         }
         return calls;
     }
-    static std::vector<uint32_t> tickGaps(const std::vector<Call> &calls) {
+    static std::vector<uint32_t> tickGaps(const std::vector<Call>& calls) {
         std::vector<uint32_t> gaps;
         uint32_t last = 0;
         bool any = false;
-        for (const Call &call : calls) {
+        for (const Call& call : calls) {
             if (!call.result.tick)
                 continue;
             if (any)
@@ -62,7 +62,7 @@ TEST_F(PacingTest, FirstCallReportsCountOneAndTicks) {
 }
 
 struct TickCase {
-    const char *name;
+    const char* name;
     uint32_t frameMs;
     uint32_t tickGapMs; // every gap between ticks
 };
@@ -84,7 +84,7 @@ TEST_P(PacingTickTest, TicksFollowTheFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PacingTickTest, ::testing::ValuesIn(tickCases),
-                         [](const ::testing::TestParamInfo<TickCase> &p) {
+                         [](const ::testing::TestParamInfo<TickCase>& p) {
                              return std::string(p.param.name);
                          });
 

@@ -6,7 +6,7 @@
 namespace {
 
 struct AspectCase {
-    const char *name;
+    const char* name;
     int width, height;
     double aspect;
 };
@@ -26,7 +26,7 @@ TEST_P(ReshapeAspectTest, IntegerQuotientOrSquare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReshapeAspectTest, ::testing::ValuesIn(aspectCases),
-                         [](const ::testing::TestParamInfo<AspectCase> &p) {
+                         [](const ::testing::TestParamInfo<AspectCase>& p) {
                              return std::string(p.param.name);
                          });
 

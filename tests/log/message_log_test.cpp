@@ -24,7 +24,7 @@ using testsupport::writeFile;
 // Sends standard output (the descriptor, so every write reaches it) to a file while it lives.
 class StdoutToFile {
 public:
-    explicit StdoutToFile(const std::string &path) {
+    explicit StdoutToFile(const std::string& path) {
         fflush(stdout);
         saved = dup(STDOUT_FILENO);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -34,8 +34,8 @@ public:
         }
     }
     ~StdoutToFile() { restore(); }
-    StdoutToFile(const StdoutToFile &) = delete;
-    StdoutToFile &operator=(const StdoutToFile &) = delete;
+    StdoutToFile(const StdoutToFile&) = delete;
+    StdoutToFile& operator=(const StdoutToFile&) = delete;
     void restore() {
         if (saved < 0)
             return;
@@ -49,7 +49,7 @@ private:
     int saved = -1;
 };
 
-std::vector<std::string> splitLines(const std::string &text) {
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -62,16 +62,16 @@ std::vector<std::string> splitLines(const std::string &text) {
 const std::string programLog = "messages.log";
 std::string marker() { return "pid" + std::to_string(getpid()) + "-"; }
 
-using ReportFunction = void (*)(const char *, const char *);
-using LogMember = void (MessageLog::*)(const char *, const char *);
+using ReportFunction = void (*)(const char*, const char*);
+using LogMember = void (MessageLog::*)(const char*, const char*);
 
 struct FormatCase {
-    const char *name;
+    const char* name;
     ReportFunction report;
     LogMember member;
-    const char *source;
-    const char *message;
-    const char *expected; // %S stands for the marked source
+    const char* source;
+    const char* message;
+    const char* expected; // %S stands for the marked source
 };
 const FormatCase formatCases[] = {
     {"Error", reportError, &MessageLog::error, "Import3DS", "Unable to find the file: models/x.3DS!",
@@ -123,7 +123,7 @@ TEST_P(MessageLogFormatTest, LogMemberAppendsTheLineOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MessageLogFormatTest, ::testing::ValuesIn(formatCases),
-                         [](const ::testing::TestParamInfo<FormatCase> &p) {
+                         [](const ::testing::TestParamInfo<FormatCase>& p) {
                              return std::string(p.param.name);
                          });
 
@@ -168,7 +168,7 @@ TEST(MessageLog, ConcurrentReportsGiveWholeLines) {
     const std::string tag = marker() + "concurrent";
     const std::string padding(180, 'x');
     const ReportFunction functions[] = {reportError, reportWarning, reportInfo};
-    const char *const levels[] = {"Error", "Warning", "Info"};
+    const char* const levels[] = {"Error", "Warning", "Info"};
 
     std::vector<std::string> expected;
     for (int t = 0; t < 3; ++t)
@@ -188,13 +188,13 @@ TEST(MessageLog, ConcurrentReportsGiveWholeLines) {
                     functions[t](tag.c_str(), message.c_str());
                 }
             });
-        for (auto &thread : threads)
+        for (auto& thread : threads)
             thread.join();
     }
 
     const std::vector<std::string> consoleLines = splitLines(readFile(dir + "/console.txt"));
     std::vector<std::string> logLines;
-    for (const auto &line : splitLines(readFile(programLog).substr(logBefore)))
+    for (const auto& line : splitLines(readFile(programLog).substr(logBefore)))
         if (line.find(tag) != std::string::npos)
             logLines.push_back(line);
 

@@ -27,7 +27,7 @@ TEST(Clock, NeverRunsBackwards) {
 }
 
 struct SleepCase {
-    const char *name;
+    const char* name;
     uint32_t ms;
 };
 const SleepCase sleepCases[] = {{"Zero", 0}, {"Short", 20}, {"Tenth", 100}};
@@ -45,7 +45,7 @@ TEST_P(ClockSleepTest, SleepAdvancesTheClockByAboutThatLong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClockSleepTest, ::testing::ValuesIn(sleepCases),
-                         [](const ::testing::TestParamInfo<SleepCase> &p) {
+                         [](const ::testing::TestParamInfo<SleepCase>& p) {
                              return std::string(p.param.name);
                          });
 

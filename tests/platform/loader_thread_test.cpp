@@ -17,7 +17,7 @@ using platform::stillActive;
 // The thread entries take no argument, so they talk to the test through these.
 std::atomic<bool> gateOpen{false};
 std::atomic<bool> entryRunning{false};
-std::vector<int> *sharedWork = nullptr; // plain writes, made visible only by the end test
+std::vector<int>* sharedWork = nullptr; // plain writes, made visible only by the end test
 constexpr int workSize = 1 << 16;
 
 int gatedEntry() {
@@ -35,7 +35,7 @@ int sleepsThenFinishes() {
     return 0;
 }
 
-bool waitUntilEnded(LoaderThread &thread) {
+bool waitUntilEnded(LoaderThread& thread) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!thread.hasEnded()) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -87,7 +87,7 @@ TEST_F(LoaderThreadTest, RunningThreadIsPolledWithoutBlocking) {
 }
 
 struct CodeCase {
-    const char *name;
+    const char* name;
     LoaderThread::Entry entry;
     int code;
 };
@@ -108,7 +108,7 @@ TEST_P(LoaderThreadCodeTest, EndedThreadGivesItsOwnCodeAndStartsOnlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoaderThreadCodeTest, ::testing::ValuesIn(codeCases),
-                         [](const ::testing::TestParamInfo<CodeCase> &p) {
+                         [](const ::testing::TestParamInfo<CodeCase>& p) {
                              return std::string(p.param.name);
                          });
 

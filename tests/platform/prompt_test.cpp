@@ -10,18 +10,18 @@ namespace {
 
 using platform::Answer;
 
-constexpr const char *questionText = "Running Fullscreen Mode?";
-constexpr const char *questionCaption = "Switch to FullScreen?";
-constexpr const char *questionLine = "Switch to FullScreen?: Running Fullscreen Mode? [y/n] \n";
+constexpr const char* questionText = "Running Fullscreen Mode?";
+constexpr const char* questionCaption = "Switch to FullScreen?";
+constexpr const char* questionLine = "Switch to FullScreen?: Running Fullscreen Mode? [y/n] \n";
 
 // Asks with `input` on a memory stream and keeps what was written.
 class PromptTest : public ::testing::Test {
 protected:
-    Answer ask(const std::string &input) {
-        FILE *in = streamWith(input);
-        char *outBuffer = nullptr;
+    Answer ask(const std::string& input) {
+        FILE* in = streamWith(input);
+        char* outBuffer = nullptr;
         size_t outSize = 0;
-        FILE *out = open_memstream(&outBuffer, &outSize);
+        FILE* out = open_memstream(&outBuffer, &outSize);
         const Answer answer = platform::askYesNo(questionText, questionCaption, in, out);
         fclose(out);
         written.assign(outBuffer, outSize);
@@ -30,8 +30,8 @@ protected:
         return answer;
     }
     // A readable stream holding `text` (also when empty, which memory streams refuse).
-    static FILE *streamWith(const std::string &text) {
-        FILE *file = tmpfile();
+    static FILE* streamWith(const std::string& text) {
+        FILE* file = tmpfile();
         if (file) {
             fwrite(text.data(), 1, text.size(), file);
             rewind(file);
@@ -49,8 +49,8 @@ protected:
 };
 
 struct AnswerCase {
-    const char *name;
-    const char *input;
+    const char* name;
+    const char* input;
     Answer expected;
     size_t questions; // how often the question was put
 };
@@ -76,7 +76,7 @@ const AnswerCase answerCases[] = {
 class PromptAnswerTest : public PromptTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(PromptAnswerTest, ReadsTheAnswer) {
-    const AnswerCase &c = GetParam();
+    const AnswerCase& c = GetParam();
     EXPECT_EQ(ask(c.input), c.expected);
     // Piped input echoes nothing, so each question's line is ended by the prompt itself.
     EXPECT_EQ(questionsAsked(), c.questions) << written;
@@ -84,14 +84,14 @@ TEST_P(PromptAnswerTest, ReadsTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PromptAnswerTest, ::testing::ValuesIn(answerCases),
-                         [](const ::testing::TestParamInfo<AnswerCase> &p) {
+                         [](const ::testing::TestParamInfo<AnswerCase>& p) {
                              return std::string(p.param.name);
                          });
 
 // Only one line is taken: what follows stays for whoever reads standard input next.
 TEST_F(PromptTest, ReadsOnlyTheAnswerLine) {
-    FILE *in = streamWith("n\nrest\n");
-    FILE *out = fopen("/dev/null", "w");
+    FILE* in = streamWith("n\nrest\n");
+    FILE* out = fopen("/dev/null", "w");
     ASSERT_TRUE(in && out);
     EXPECT_EQ(platform::askYesNo(questionText, questionCaption, in, out), Answer::No);
     char rest[16] = {};
@@ -104,8 +104,8 @@ TEST_F(PromptTest, ReadsOnlyTheAnswerLine) {
 // A stream that cannot be read fails the question, which the entry takes as full screen.
 TEST_F(PromptTest, ReadFailureFails) {
     char buffer[8] = {};
-    FILE *writeOnly = fmemopen(buffer, sizeof buffer, "w");
-    FILE *out = fopen("/dev/null", "w");
+    FILE* writeOnly = fmemopen(buffer, sizeof buffer, "w");
+    FILE* out = fopen("/dev/null", "w");
     ASSERT_TRUE(writeOnly && out);
     EXPECT_EQ(platform::askYesNo(questionText, questionCaption, writeOnly, out), Answer::Failed);
     fclose(writeOnly);
