@@ -18,7 +18,8 @@ void TextModel::prepare(const char* path, double sx, double sy, double sz, doubl
     position = startPoint;
 
     // The path is built from the stored floats, so the samples match what a caller sees in startPoint.
-    const PathPoint ends[2] = {{startPoint.x, startPoint.y, startPoint.z}, {endPoint.x, endPoint.y, endPoint.z}};
+    const PathPoint ends[2] = {{startPoint.x, startPoint.y, startPoint.z},
+                               {endPoint.x, endPoint.y, endPoint.z}};
     flightPath = std::make_unique<PathCurve>(2, ends, stepCount, Linear, 0, 0);
     animating = true;
 

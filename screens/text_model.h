@@ -18,7 +18,8 @@ public:
 
     // The part of construction that needs no OpenGL: reads the file, stores the points, builds the
     // fly-in path and the per-corner arrays. The constructor calls it, then compileList.
-    void prepare(const char* path, double sx, double sy, double sz, double ex, double ey, double ez, int steps);
+    void prepare(const char* path, double sx, double sy, double sz, double ex, double ey, double ez,
+                 int steps);
 
     void step();
     bool isAnimating() const { return animating; }

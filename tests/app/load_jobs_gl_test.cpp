@@ -1,0 +1,166 @@
+// tests/app/load_jobs_gl_test.cpp -- loading on the loader thread while the main thread polls it
+// through the title screen, the hand-off to the drive, and Escape during loading. Meant for a
+// ThreadSanitizer build as well: the loader's writes and the main thread's reads meet here.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "actors/actor.h"
+#include "app/app.h"
+#include "app/display.h"
+#include "app/globals.h"
+#include "app/title_screen.h"
+#include "paths/camera.h"
+#include "paths/path_curve.h"
+#include "platform/clock.h"
+#include "scenery/light.h"
+#include "scenery/sky.h"
+#include "scenery/terrain.h"
+#include "screens/end_screen.h"
+#include "tests/support/gl_context.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+void releaseScene() {
+    delete leadActor;
+    delete secondActor;
+    delete terrain;
+    delete sky;
+    delete camera;
+    delete street2Path;
+    delete streetPath;
+    delete cameraPath;
+    delete light;
+    leadActor = secondActor = nullptr;
+    terrain = nullptr;
+    sky = nullptr;
+    camera = nullptr;
+    street2Path = streetPath = cameraPath = nullptr;
+    light = nullptr;
+}
+
+constexpr auto loadingLimit = std::chrono::seconds(120); // generous: sanitizer builds load slowly
+
+class LoadingHandOff : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        releaseScene();
+        screenState = Title;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(90.0, 1.0, 10.0, 800.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+    void TearDown() override {
+        titleScreen = nullptr;
+        releaseScene();
+        screenState = Title;
+        GlTest::TearDown();
+    }
+
+    bool titleFrame(TitleScreen &screen) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLoadIdentity();
+        applyIdentityView();
+        return screen.runFrame(screenState);
+    }
+};
+
+TEST_F(LoadingHandOff, DriveGetsTheSceneTheLoaderBuilt) {
+    testsupport::ScopedWorkDir workDir(testsupport::packDir());
+    TitleScreen screen;
+    screenState = LoadRequested;
+    const auto start = std::chrono::steady_clock::now();
+    int loadingFrames = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() - start < loadingLimit) {
+        ended = titleFrame(screen);
+        loadingFrames += screenState == LoadingFirst || screenState == LoadingSecond;
+    }
+    ASSERT_TRUE(ended) << "loading did not end";
+    EXPECT_EQ(screenState, Drive);
+
+    // The main thread's first look at the loaded objects: textures and lists, then one drive frame.
+    handOffToDrive();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(leadActor, nullptr);
+    ASSERT_NE(secondActor, nullptr);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(street2Path, nullptr);
+    ASSERT_NE(streetPath, nullptr);
+    ASSERT_NE(cameraPath, nullptr);
+    EXPECT_NE(terrain->displayList, 0u);
+    EXPECT_NE(sky->displayList, 0u);
+    EXPECT_NE(leadActor->bodyList, 0u);
+    EXPECT_NE(secondActor->bodyList, 0u);
+    EXPECT_EQ(cameraPath->sampleCount, 700);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    camera->applyView();
+    float lightPosition[4] = {0, 30, 0, 1};
+    EXPECT_EQ(terrain->draw(), 0);
+    sky->draw();
+    EXPECT_EQ(leadActor->draw(lightPosition, true), 0);
+    secondActor->draw(lightPosition, true);
+    drawShadowDarkening();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Set before the death test: the child runs the test again from its start and finds them the same.
+std::string lateLoaderMarker;
+
+// The real jobs, then a wait that outlasts the end screen's flight and hold, then a last write: the
+// process may only end after it.
+int lateLoader() {
+    loaderThreadMain();
+    platform::sleepMilliseconds(6500);
+    testsupport::writeFile(lateLoaderMarker, "loader ended\n");
+    return 0;
+}
+
+TEST_F(LoadingHandOff, EscapeDuringLoadingEndsWithStatusZeroAfterTheLoader) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = testsupport::makeScratchDir("escape_during_loading");
+    std::filesystem::create_symlink(std::filesystem::path(testsupport::packDir()) / "models",
+                                    std::filesystem::path(dir) / "models");
+    lateLoaderMarker = dir + "/loader-ended";
+    testsupport::ScopedWorkDir workDir(dir);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            titleScreen = new TitleScreen();
+            titleScreen->loaderEntry = lateLoader;
+            screenState = LoadRequested;
+            while (screenState != LoadingFirst)
+                titleFrame(*titleScreen);
+            titleFrame(*titleScreen);
+            // Escape, as the keyboard callback handles it, while the loader still runs.
+            onKeyboard(27, 0, 0);
+            if (screenState != End || !endScreen)
+                std::exit(3);
+            for (;;) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                glLoadIdentity();
+                applyIdentityView();
+                endScreen->runFrame();
+            }
+        },
+        ::testing::ExitedWithCode(0), "");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(testsupport::readFile(lateLoaderMarker), "loader ended\n")
+        << "the process ended before the loader thread";
+    EXPECT_GE(elapsed, std::chrono::milliseconds(6500));
+}
+
+} // namespace

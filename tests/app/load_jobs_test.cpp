@@ -1,0 +1,166 @@
+// tests/app/load_jobs_test.cpp -- the loading jobs: what they build, in which order, from which files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/actor.h"
+#include "app/app.h"
+#include "app/globals.h"
+#include "paths/camera.h"
+#include "paths/path_curve.h"
+#include "scenery/sky.h"
+#include "scenery/terrain.h"
+#include "tests/support/report_capture.h"
+#include "tests/support/test_paths.h"
+#include "tools/writers/point_file_writer.h"
+
+namespace {
+
+void releaseScene() {
+    delete leadActor;
+    delete secondActor;
+    delete terrain;
+    delete sky;
+    delete camera;
+    delete street2Path;
+    delete streetPath;
+    delete cameraPath;
+    leadActor = secondActor = nullptr;
+    terrain = nullptr;
+    sky = nullptr;
+    camera = nullptr;
+    street2Path = streetPath = cameraPath = nullptr;
+}
+
+class LoadJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override { releaseScene(); }
+    void TearDown() override { releaseScene(); }
+};
+
+TEST_F(LoadJobsTest, BuildsTheWholeSceneFromThePack) {
+    testsupport::ScopedWorkDir workDir(testsupport::packDir());
+    testsupport::ReportCapture reports;
+    EXPECT_EQ(loaderThreadMain(), 0);
+
+    ASSERT_NE(leadActor, nullptr);
+    ASSERT_NE(secondActor, nullptr);
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(street2Path, nullptr);
+    ASSERT_NE(streetPath, nullptr);
+    ASSERT_NE(cameraPath, nullptr);
+    EXPECT_GT(leadActor->model.objectCount, 0);
+    EXPECT_GT(secondActor->model.objectCount, 0);
+    EXPECT_GT(terrain->model.objectCount, 0);
+    EXPECT_GT(sky->model.objectCount, 0);
+    EXPECT_EQ(street2Path->sampleCount, 250);
+    EXPECT_EQ(streetPath->sampleCount, 450);
+    EXPECT_EQ(cameraPath->sampleCount, 700);
+    EXPECT_GE(street2Path->controlCount, 2);
+    EXPECT_GE(streetPath->controlCount, 2);
+    EXPECT_GE(cameraPath->controlCount, 2);
+    EXPECT_EQ(reports.count("Error"), 0u);
+    for (const std::string &line : reports.lines())
+        ADD_FAILURE() << "unexpected report: " << line;
+}
+
+TEST_F(LoadJobsTest, ReportsOfMissingFilesComeInLoadingOrder) {
+    testsupport::ScopedWorkDir workDir(testsupport::makeScratchDir("load_jobs_empty"));
+    testsupport::ReportCapture reports;
+    EXPECT_EQ(loaderThreadMain(), 0) << "missing files never fail the loader";
+
+    // Every object and path is still built, empty.
+    EXPECT_NE(leadActor, nullptr);
+    EXPECT_NE(secondActor, nullptr);
+    EXPECT_NE(terrain, nullptr);
+    EXPECT_NE(sky, nullptr);
+    EXPECT_NE(camera, nullptr);
+    ASSERT_NE(cameraPath, nullptr);
+    EXPECT_EQ(cameraPath->sampleCount, 700);
+    EXPECT_EQ(cameraPath->controlCount, 0);
+
+    const std::vector<std::string> lines = reports.lines();
+    const char *files[] = {"plux.3DS",     "plux_red.3DS", "terrain.3DS", "sky.3ds",
+                           "street_2.ase", "street.ase",   "cam.ASE"};
+    size_t previous = 0;
+    bool first = true;
+    for (const char *file : files) {
+        size_t at = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(file) != std::string::npos) {
+                at = i;
+                break;
+            }
+        }
+        ASSERT_LT(at, lines.size()) << "no report names " << file;
+        if (!first) {
+            EXPECT_GT(at, previous) << file << " is reported out of order";
+        }
+        previous = at;
+        first = false;
+    }
+}
+
+struct PathFilesCase {
+    const char *name;
+    bool street2, street, cam; // which point files exist
+};
+
+const PathFilesCase pathFilesCases[] = {
+    {"AllThree", true, true, true},
+    {"StreetMissing", true, false, true},
+    {"CameraPathMissing", true, true, false},
+    {"OnlyCameraPath", false, false, true},
+};
+
+class LoadPathsTest : public LoadJobsTest, public ::testing::WithParamInterface<PathFilesCase> {};
+
+TEST_P(LoadPathsTest, EachPathHoldsOnlyItsOwnFilesPoints) {
+    const PathFilesCase &c = GetParam();
+    const std::string dir = testsupport::makeScratchDir(std::string("load_paths_") + c.name);
+    std::filesystem::create_directories(dir + "/models");
+    // Point counts that tell the files apart.
+    const std::vector<PathPoint> street2Points = {{0, 0, 0}, {10, 0, 5}, {20, 0, 0}};
+    const std::vector<PathPoint> streetPoints = {{0, 0, 0}, {5, 0, 5}, {10, 0, 0}, {15, 0, 5}, {20, 0, 0}};
+    const std::vector<PathPoint> camPoints = {{0, 10, 0}, {0, 10, 50}};
+    const struct {
+        bool present;
+        const char* file;
+        const std::vector<PathPoint>& points;
+    } files[] = {{c.street2, "street_2.ase", street2Points},
+                 {c.street, "street.ase", streetPoints},
+                 {c.cam, "cam.ASE", camPoints}};
+    for (const auto& file : files) {
+        if (file.present) {
+            const std::string path = dir + "/models/" + file.file;
+            ASSERT_TRUE(testsupport::writeFile(path, pack::encodePointFile(file.points)));
+        }
+    }
+
+    testsupport::ScopedWorkDir workDir(dir);
+    testsupport::ReportCapture reports;
+    loadPaths();
+
+    ASSERT_NE(street2Path, nullptr);
+    ASSERT_NE(streetPath, nullptr);
+    ASSERT_NE(cameraPath, nullptr);
+    EXPECT_EQ(street2Path->sampleCount, 250);
+    EXPECT_EQ(streetPath->sampleCount, 450);
+    EXPECT_EQ(cameraPath->sampleCount, 700);
+    EXPECT_EQ(street2Path->controlCount, c.street2 ? 3 : 0);
+    EXPECT_EQ(streetPath->controlCount, c.street ? 5 : 0);
+    EXPECT_EQ(cameraPath->controlCount, c.cam ? 2 : 0);
+    const size_t missing = !c.street2 + !c.street + !c.cam;
+    EXPECT_EQ(reports.lines().size(), missing) << "one report per missing file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoadPathsTest, ::testing::ValuesIn(pathFilesCases),
+                         [](const ::testing::TestParamInfo<PathFilesCase> &p) {
+                             return std::string(p.param.name);
+                         });
+
+} // namespace

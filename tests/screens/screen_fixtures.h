@@ -1,0 +1,56 @@
+// tests/screens/screen_fixtures.h -- a background picture and flat text models for the screen
+// tests, written with the asset tool's own writers into a test's scratch folder.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/test_paths.h"
+#include "tools/writers/bmp_writer.h"
+#include "tools/writers/pack_model.h"
+#include "tools/writers/three_ds_writer.h"
+
+namespace screenfixtures {
+
+struct Color {
+    uint8_t r, g, b;
+};
+
+constexpr Color pictureColor = {40, 80, 160};
+constexpr int pictureSide = 8;
+
+// <dir>/models/screenshot.bmp, one colour all over.
+inline bool writePicture(const std::string& dir) {
+    pack::Image image;
+    image.width = image.height = pictureSide;
+    for (int i = 0; i < pictureSide * pictureSide; ++i) {
+        image.pixels.push_back(pictureColor.r);
+        image.pixels.push_back(pictureColor.g);
+        image.pixels.push_back(pictureColor.b);
+    }
+    std::filesystem::create_directories(dir + "/models");
+    return testsupport::writeFile(dir + "/models/screenshot.bmp", pack::encodeBmp(image));
+}
+
+// <dir>/models/<file>: an untextured square of `side` model units with its lower left corner at
+// the origin, in the x-y plane, facing +z (the viewer of a text model).
+inline bool writeSquareText(const std::string& dir, const std::string& file, float side, Color color) {
+    pack::Model model;
+    pack::Material material;
+    material.name = "ink";
+    material.red = color.r;
+    material.green = color.g;
+    material.blue = color.b;
+    model.materials.push_back(material);
+    pack::Mesh mesh;
+    mesh.name = "square";
+    mesh.vertices = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
+    mesh.faces = {{0, 1, 2}, {0, 2, 3}};
+    mesh.material = "ink";
+    model.meshes.push_back(mesh);
+    const std::filesystem::path path = std::filesystem::path(dir) / "models" / file;
+    std::filesystem::create_directories(path.parent_path());
+    return testsupport::writeFile(path.string(), pack::encode3ds(model));
+}
+
+}  // namespace screenfixtures
