@@ -29,3 +29,5 @@ void printSoundError();
 const char* soundErrorText(int code);
 // The library version check: at least the float nearest 3.33.
 bool soundVersionSupported(float version);
+// The line init prints when the library is older than that, flushed.
+void printWrongSoundVersion();

@@ -1,0 +1,75 @@
+// platform/fsound.h -- our sound layer: the FSOUND calls the music player makes, over SDL2_mixer.
+//
+// Stands in for the sound library the player was written against; the calls keep that library's
+// names so that the player reads as documented. Main thread only. Every call is safe in any order:
+// a call that cannot act records an error code (FSOUND_GetError) and returns its failure value.
+//
+// Playback mode: mode 0 (soundModeDefault) loops the sample until it is stopped, so the music runs
+// for as long as the show does; soundModePlayOnce plays it once.
+#pragma once
+
+// A sample: a whole sound file decoded into memory in the device's format. Owned by the layer;
+// FSOUND_Close releases every sample, after which handles from before are no longer valid.
+struct FSOUND_SAMPLE;
+
+// Sample slot or channel number meaning "any free one".
+constexpr int soundAnyFree = -1;
+
+// Mode bits of FSOUND_Sample_Load.
+constexpr unsigned int soundModeDefault = 0;   // loop until stopped
+constexpr unsigned int soundModePlayOnce = 1;  // play once, then the channel is free again
+
+// The version this layer reports: it provides everything the player expects of 3.33 and later.
+constexpr float soundLayerVersion = 3.33f;
+
+// Error codes, as the player's text table numbers them.
+enum SoundError : int {
+    SoundErrorNone = 0,
+    SoundErrorBusy = 1,            // already initialised
+    SoundErrorUninitialized = 2,   // FSOUND_Init was not called (or failed)
+    SoundErrorInit = 3,            // the output device could not be opened
+    SoundErrorAllocated = 4,
+    SoundErrorPlay = 5,
+    SoundErrorOutputFormat = 6,
+    SoundErrorCooperativeLevel = 7,
+    SoundErrorCreateBuffer = 8,
+    SoundErrorFileNotFound = 9,
+    SoundErrorFileFormat = 10,     // not a sound file this layer knows
+    SoundErrorFileBad = 11,        // a known format that could not be decoded
+    SoundErrorMemory = 12,
+    SoundErrorVersion = 13,
+    SoundErrorInvalidParam = 14,
+    SoundErrorNoEax = 15,
+    SoundErrorNoEax2 = 16,
+    SoundErrorChannelAlloc = 17,   // no free channel
+    SoundErrorRecord = 18,
+    SoundErrorMediaPlayer = 19,
+};
+
+// The layer's version as a float (soundLayerVersion). Needs no initialisation.
+float FSOUND_GetVersion();
+
+// Opens the audio device: `mixrate` Hz (8000..192000), 16-bit stereo, `maxsoftwarechannels` mixing
+// channels (1..256). `flags` is accepted and ignored. False with SoundErrorBusy when already open,
+// SoundErrorInvalidParam for values out of range, SoundErrorInit when there is no usable device.
+bool FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int flags);
+
+// Decodes the whole file `name` into memory (WAV, MP3, OGG, FLAC: whatever SDL2_mixer decodes).
+// `index`: soundAnyFree for a new slot, or a slot number 0..255 whose sample is replaced (any channel
+// playing the old one stops). `mode`: soundModeDefault or soundModePlayOnce. `length` must be 0:
+// loading from memory is not supported. Nullptr on failure.
+FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode, int length);
+
+// Starts `sample` on `channel` (soundAnyFree: the lowest free channel; a given channel is stopped
+// first). Returns the channel number it plays on, or -1.
+int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);
+
+// Stops the channel; stopping a silent channel is no error. False when the layer is not initialised
+// or the channel does not exist.
+bool FSOUND_StopSound(int channel);
+
+// Stops everything, releases every sample and closes the device. Harmless when not initialised.
+void FSOUND_Close();
+
+// The code of the last failed call, or SoundErrorNone when the last call succeeded.
+int FSOUND_GetError();

@@ -1,0 +1,167 @@
+// tests/audio/fsound_test.cpp -- our sound layer: calls in any order, error codes, channels, slots
+// and the play mode, on SDL's dummy audio driver (a real device that plays into nothing).
+#include "platform/fsound.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/audio/audio_test_support.h"
+#include "tests/support/test_paths.h"
+#include "tools/writers/wav_writer.h"
+
+namespace {
+
+using audiotest::ScopedEnv;
+
+constexpr int mixRate = 44100;
+constexpr int channels = 32;
+
+// A short stereo WAV in a fresh scratch folder; its name.
+std::string writeTone(const std::string& scratch, double seconds = 0.1) {
+    std::string file = testsupport::makeScratchDir(scratch) + "/tone.wav";
+    testsupport::writeFile(file, pack::encodeWav(audiotest::tone(0.3, seconds), 2, audiotest::toneRate));
+    return file;
+}
+
+class SoundLayerTest : public ::testing::Test {
+protected:
+    void TearDown() override { FSOUND_Close(); }
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+};
+
+// ---- Every call is safe in any order; a call that cannot act says why.
+
+struct OrderCase {
+    const char* name;
+    bool initialised;  // FSOUND_Init(44100, 32, 2) first
+    bool (*call)();    // true when the call answered as it should
+    int error;
+};
+int foreignObject;
+FSOUND_SAMPLE* foreignHandle() { return reinterpret_cast<FSOUND_SAMPLE*>(&foreignObject); }
+
+const OrderCase orderCases[] = {
+    {"CloseBeforeInit", false, [] { FSOUND_Close(); return true; }, SoundErrorNone},
+    {"StopBeforeInit", false, [] { return !FSOUND_StopSound(0); }, SoundErrorUninitialized},
+    {"LoadBeforeInit", false, [] { return !FSOUND_Sample_Load(-1, "tone.wav", 0, 0); }, SoundErrorUninitialized},
+    {"PlayBeforeInit", false, [] { return FSOUND_PlaySound(-1, foreignHandle()) == -1; }, SoundErrorUninitialized},
+    {"InitTwice", true, [] { return !FSOUND_Init(mixRate, channels, 2); }, SoundErrorBusy},
+    {"StopSilentChannel", true, [] { return FSOUND_StopSound(0); }, SoundErrorNone},
+    {"StopPastLastChannel", true, [] { return !FSOUND_StopSound(channels); }, SoundErrorInvalidParam},
+    {"StopAnyChannel", true, [] { return !FSOUND_StopSound(-1); }, SoundErrorInvalidParam},
+    {"PlayNothing", true, [] { return FSOUND_PlaySound(-1, nullptr) == -1; }, SoundErrorInvalidParam},
+    {"PlayForeignHandle", true, [] { return FSOUND_PlaySound(-1, foreignHandle()) == -1; },
+     SoundErrorInvalidParam},
+    {"LoadNullName", true, [] { return !FSOUND_Sample_Load(-1, nullptr, 0, 0); }, SoundErrorInvalidParam},
+    {"LoadFromMemoryLength", true, [] { return !FSOUND_Sample_Load(-1, "tone.wav", 0, 100); },
+     SoundErrorInvalidParam},
+    {"LoadUnknownMode", true, [] { return !FSOUND_Sample_Load(-1, "tone.wav", 0x80, 0); }, SoundErrorInvalidParam},
+    {"LoadSlotPastTable", true, [] { return !FSOUND_Sample_Load(256, "tone.wav", 0, 0); }, SoundErrorInvalidParam},
+};
+class SoundLayerOrderTest : public SoundLayerTest, public ::testing::WithParamInterface<OrderCase> {};
+TEST_P(SoundLayerOrderTest, AnswersWithItsCode) {
+    if (GetParam().initialised) {
+        ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    }
+    EXPECT_TRUE(GetParam().call());
+    EXPECT_EQ(FSOUND_GetError(), GetParam().error);
+}
+INSTANTIATE_TEST_SUITE_P(Table, SoundLayerOrderTest, ::testing::ValuesIn(orderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& p) { return std::string(p.param.name); });
+
+struct InitCase {
+    const char* name;
+    int mixRate;
+    int channels;
+};
+const InitCase badInitCases[] = {
+    {"NoRate", 0, 32}, {"RateTooHigh", 1000000, 32}, {"NoChannels", 44100, 0}, {"TooManyChannels", 44100, 1000},
+};
+class SoundLayerBadInitTest : public SoundLayerTest, public ::testing::WithParamInterface<InitCase> {};
+TEST_P(SoundLayerBadInitTest, RefusedWithoutOpeningTheDevice) {
+    EXPECT_FALSE(FSOUND_Init(GetParam().mixRate, GetParam().channels, 2));
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorInvalidParam);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+INSTANTIATE_TEST_SUITE_P(Table, SoundLayerBadInitTest, ::testing::ValuesIn(badInitCases),
+                         [](const ::testing::TestParamInfo<InitCase>& p) { return std::string(p.param.name); });
+
+TEST_F(SoundLayerTest, OpensTheDeviceAt44100StereoWith32Channels) {
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    int rate = 0, count = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &count), 1);
+    EXPECT_EQ(rate, 44100);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(format, AUDIO_S16SYS);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 32);
+    FSOUND_Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorNone);
+}
+
+// ---- Channels: the lowest free one, a given one, and none left.
+
+TEST_F(SoundLayerTest, ChannelsRunOutAndAGivenChannelIsReused) {
+    std::string file = writeTone("fsound_channels", 2.0);
+    ASSERT_TRUE(FSOUND_Init(mixRate, 2, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), 0, 0);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 0);
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 1);
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), -1);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorChannelAlloc);
+    EXPECT_EQ(FSOUND_PlaySound(1, sample), 1);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorNone);
+    EXPECT_TRUE(FSOUND_StopSound(0));
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 0);
+}
+
+// ---- Samples: handles die with their slot and with close, and are then refused, not followed.
+
+TEST_F(SoundLayerTest, StaleHandlesAreRefused) {
+    std::string file = writeTone("fsound_stale");
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* first = FSOUND_Sample_Load(3, file.c_str(), 0, 0);
+    FSOUND_SAMPLE* second = FSOUND_Sample_Load(3, file.c_str(), 0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FSOUND_PlaySound(-1, first), -1);  // replaced in its slot
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorInvalidParam);
+    EXPECT_EQ(FSOUND_PlaySound(-1, second), 0);
+
+    FSOUND_Close();
+    EXPECT_EQ(FSOUND_PlaySound(-1, second), -1);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorUninitialized);
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    EXPECT_EQ(FSOUND_PlaySound(-1, second), -1);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorInvalidParam);
+}
+
+// ---- The mode: 0 loops until stopped (the music lasts as long as the show), PlayOnce ends.
+
+struct ModeCase {
+    const char* name;
+    unsigned int mode;
+    bool stillPlaying;
+};
+const ModeCase modeCases[] = {{"DefaultLoops", soundModeDefault, true}, {"PlayOnceEnds", soundModePlayOnce, false}};
+class SoundLayerModeTest : public SoundLayerTest, public ::testing::WithParamInterface<ModeCase> {};
+TEST_P(SoundLayerModeTest, AfterThreeLengths) {
+    std::string file = writeTone(std::string("fsound_mode_") + GetParam().name, 0.1);
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), GetParam().mode, 0);
+    ASSERT_NE(sample, nullptr);
+    int channel = FSOUND_PlaySound(-1, sample);
+    ASSERT_GE(channel, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(Mix_Playing(channel) != 0, GetParam().stillPlaying);
+}
+INSTANTIATE_TEST_SUITE_P(Table, SoundLayerModeTest, ::testing::ValuesIn(modeCases),
+                         [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
