@@ -35,6 +35,7 @@ struct PanCase {
     const char* name;
     float dx, dy, dz;
 };
+void PrintTo(const PanCase& c, std::ostream* out) { *out << c.name; }
 
 const PanCase panCases[] = {
     {"AlongX", 1, 0, 0},

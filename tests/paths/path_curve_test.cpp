@@ -30,6 +30,7 @@ struct SampleCase {
     Points expectedSamples;  // one per sample
     Points expectedSteps;    // (stepX, stepY, stepZ) per sample
 };
+void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.name; }
 
 const SampleCase sampleCases[] = {
     {"TwoPointsStopOneStepShort", {{0, 0, 0}, {10, 20, 30}}, 5,
@@ -78,6 +79,7 @@ struct SlopeCase {
     double slope;  // slopeX of every sample
     double heading;
 };
+void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
@@ -141,6 +143,7 @@ struct WalkCase {
     std::vector<bool> results;
     std::vector<double> xs;      // position x per call (sample s sits at x = s)
 };
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
 
 const WalkCase walkCases[] = {
     {"WrapsWithoutStopAtEnd", false, {0, 1, 2, 3, 0, 1}, {true, true, true, true, true, true}, {0, 1, 2, 3, 0, 1}},
@@ -198,6 +201,7 @@ struct PlaceCase {
     int index;     // given to setCurrent
     int expected;  // index the next step hands out (250 samples)
 };
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
 const PlaceCase placeCases[] = {
     {"Start", 0, 0},

@@ -33,6 +33,7 @@ struct Case {
     std::vector<PathPoint> points;  // what the reader must return
     int reportLine;                 // line number named in the one report; 0: no report
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const Case cases[] = {
     // Well-formed files.
