@@ -5,17 +5,30 @@
 // actor_gl.cpp and shadow_volumes_gl.cpp: textures, lists, drawing, stencil passes.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "assets/model3ds.h"
 #include "assets/texture.h"
 
+// One extruded silhouette edge, in triangle-strip order A, A', B, B' (far points 51 times as far
+// from the light as their edge ends).
+struct ShadowQuad {
+    Vec3 a, aFar, b, bFar;
+};
+
 class Actor {
 public:
     explicit Actor(int typeCode);  // 2: lead (plux.3DS), 1: second (plux_red.3DS)
+    // An actor over a model that is already read (tests, benchmarks): the same preparation as
+    // the type-code constructor after its read (neighbours, corner arrays, planes).
+    explicit Actor(Model3ds&& readyModel);
     virtual ~Actor() = default;
 
     void update(float x, float y, float z, float newHeading);
     void startTilt(int ticks);
+    bool tilting() const { return tiltMode != 0; }
+    // tiltCounter * 80 / tiltTicks degrees; drawn only while tilting().
+    double tiltAngle() const;
 
     void loadTextures();                     // GL
     void compileLists();                     // GL
@@ -35,9 +48,43 @@ public:
     int tiltTicks = 80;
     int tiltCounter = 1;
     int spinAngle = 0;
+
+private:
+    void prepareModel();
+    void shadowStep(float* light, int part, const Vec3* pivot);  // GL
+    std::vector<ShadowQuad> shadowQuads;  // scratch of emitShadowQuads, kept to spare a per-frame allocation
 };
+
+// The spinning parts: mesh objects 3 and 4; every other mesh object is the rigid body.
+constexpr int spinningObjectA = 3;
+constexpr int spinningObjectB = 4;
+constexpr int actorObjectsNeeded = 5;
+
+// Number of mesh objects that really exist: objectCount, never beyond the records held.
+int existingObjects(const Model3ds& model);
+// Shadow part of the draw: 0 is mesh object 3, 1 is mesh object 4, 2 every other object;
+// any other part holds no object.
+bool partIncludes(int part, int objectIndex);
 
 // x' = M x for a column-major 4 x 4 float matrix and a four-float point.
 void transformPoint(const float matrix[16], const float point[4], float out[4]);
 // True when edge a-b and edge c-d join the same two positions (exact float equality).
 bool edgesMatch(Vec3 a, Vec3 b, Vec3 c, Vec3 d);
+
+// The pure steps of the shadow volumes, per mesh object. A corner whose vertex index lies
+// outside the object's vertices has no position: its edges match nothing, its face has a zero
+// plane (always unlit) and never yields a quad.
+
+// Face::neighbours of every face, and Face::facing = 3; the same links as scanning every face for
+// every edge (the first match in face and edge order wins, later searches overwrite earlier
+// links), found through a hash of edge end positions in about linear time.
+void linkNeighbours(MeshObject& object);
+// Face::plane of every face: (a, b, c) = (P2 - P1) x (P3 - P1), d = -(a, b, c) . P1, in doubles.
+void computePlanes(MeshObject& object);
+// Face::facing = 0 when the light is strictly in front of the face's plane, else 1.
+void classifyFace(Face& face, float lx, float ly, float lz);
+// One pass of the silhouette: classifies the faces against the light and appends one quad per
+// edge of a lit face that has no neighbour or an unlit one. With reset, leaves every face that
+// the pass touched (all of them) at facing 3.
+void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
+                        std::vector<ShadowQuad>& quads);

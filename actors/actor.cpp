@@ -1,0 +1,101 @@
+// actors/actor.cpp -- construction of a rider from its type code, and its tilt and spin per tick.
+#include <string>
+#include <utility>
+
+#include "actors/actor.h"
+#include "assets/three_ds_loader.h"
+#include "log/message_log.h"
+#include "scenery/display_list.h"
+
+namespace {
+
+constexpr const char* modelDirectory = "models/";
+constexpr double fullTiltDegrees = 80;
+constexpr int spinStepDegrees = 10;
+constexpr int fullTurnDegrees = 360;
+// The shortest tilt that rises and falls back; fewer ticks would rise forever (1) or divide by 0.
+constexpr int shortestTilt = 2;
+
+const char* modelFileOfType(int typeCode) {
+    switch (typeCode) {
+    case 1:
+        return "plux_red.3DS";
+    case 2:
+        return "plux.3DS";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+Actor::Actor(int typeCode) {
+    const char* file = modelFileOfType(typeCode);
+    if (!file) {
+        reportError("plux", "wrong plux type");
+    } else {
+        const std::string path = std::string(modelDirectory) + file;
+        // A file that cannot be read leaves the model empty; the reader reports it itself.
+        ThreeDsLoader loader;
+        loader.Import3DS(model, path.c_str());
+    }
+    prepareModel();
+}
+
+Actor::Actor(Model3ds&& readyModel) : model(std::move(readyModel)) { prepareModel(); }
+
+void Actor::prepareModel() {
+    findNeighbours();
+    buildCornerArrays(model);
+    computeFacePlanes();
+}
+
+void Actor::update(float x, float y, float z, float newHeading) {
+    position = {x, y, z};
+    heading = newHeading;
+    if (tiltCounter == 0)
+        tiltMode = 0;
+    if (tiltMode == 1)
+        ++tiltCounter;
+    else if (tiltMode == 2)
+        --tiltCounter;
+    if (tiltCounter == tiltTicks)
+        tiltMode = 2;
+    spinAngle = (spinAngle + spinStepDegrees) % fullTurnDegrees;
+}
+
+void Actor::startTilt(int ticks) {
+    if (ticks < shortestTilt) {
+        reportWarning("plux", "tilt shorter than 2 ticks, using 2");
+        ticks = shortestTilt;
+    }
+    tiltCounter = 1;
+    tiltTicks = ticks;
+    tiltMode = 1;
+}
+
+double Actor::tiltAngle() const { return tiltCounter * fullTiltDegrees / tiltTicks; }
+
+int existingObjects(const Model3ds& model) {
+    const int held = static_cast<int>(model.objects.size());
+    return model.objectCount < held ? (model.objectCount < 0 ? 0 : model.objectCount) : held;
+}
+
+bool partIncludes(int part, int objectIndex) {
+    switch (part) {
+    case 0:
+        return objectIndex == spinningObjectA;
+    case 1:
+        return objectIndex == spinningObjectB;
+    case 2:
+        return objectIndex != spinningObjectA && objectIndex != spinningObjectB;
+    default:
+        return false;
+    }
+}
+
+void transformPoint(const float matrix[16], const float point[4], float out[4]) {
+    const float x = point[0], y = point[1], z = point[2], w = point[3];
+    for (int row = 0; row < 4; ++row)
+        out[row] = matrix[row] * x + matrix[4 + row] * y + matrix[8 + row] * z + matrix[12 + row] * w;
+}

@@ -1,0 +1,96 @@
+// actors/actor_gl.cpp -- a rider's textures, display lists and draw with placement, tilt and spin.
+//
+// Main thread only: issues OpenGL calls.
+#include <GL/gl.h>
+
+#include "actors/actor.h"
+#include "scenery/display_list.h"
+
+namespace {
+
+constexpr float modelScale = 0.03f;
+// 33.333332: the float nearest 1 / 0.03, the scale that undoes modelScale for the light.
+constexpr float inverseModelScale = 33.333332f;
+constexpr double fullTiltDegrees = 80;
+constexpr GLbitfield allAttributeGroups = 0xFFFFF;
+constexpr Vec3 pivotOfObjectA = {0.0f, 49.92f, -236.217f};
+constexpr Vec3 pivotOfObjectB = {0.0f, 51.0f, 0.0f};
+
+bool isBodyObject(int index) { return partIncludes(2, index); }
+bool isObjectA(int index) { return partIncludes(0, index); }
+bool isObjectB(int index) { return partIncludes(1, index); }
+
+GLuint compileEmptyList() {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glEndList();
+    return list;
+}
+
+}  // namespace
+
+void Actor::loadTextures() { ::loadTextures(model, textures); }
+
+void Actor::compileLists() {
+    // A model that lacks the spinning parts (bad type code, unreadable file) gets empty lists for
+    // them, so the draw stays the same and never reaches for an object that is not there.
+    const int count = existingObjects(model);
+    bodyList = compilePerObjectList(model, &textures, isBodyObject);
+    object3List = count > spinningObjectA ? compilePerObjectList(model, &textures, isObjectA) : compileEmptyList();
+    object4List = count > spinningObjectB ? compilePerObjectList(model, &textures, isObjectB) : compileEmptyList();
+}
+
+int Actor::draw(float* light, bool castShadows) {
+    glPushMatrix();
+    glPushAttrib(allAttributeGroups);
+    glTranslatef(position.x, position.y, position.z);
+    glScalef(modelScale, modelScale, modelScale);
+    glRotatef(heading, 0, 1, 0);
+    if (tilting())
+        glRotatef(static_cast<float>(tiltAngle()), 1, 0, 0);
+    glCallList(bodyList);
+
+    const Vec3 pivots[2] = {pivotOfObjectA, pivotOfObjectB};
+    const GLuint lists[2] = {object3List, object4List};
+    for (int part = 0; part < 2; ++part) {
+        const Vec3& q = pivots[part];
+        glPushMatrix();
+        glTranslatef(q.x, q.y, q.z);
+        glRotatef(static_cast<float>(spinAngle), 1, 0, 0);
+        glTranslatef(-q.x, -q.y, -q.z);
+        glCallList(lists[part]);
+        if (castShadows)
+            shadowStep(light, part, &q);
+        glPopMatrix();
+    }
+    if (castShadows)
+        shadowStep(light, 2, nullptr);
+
+    glPopMatrix();
+    glPopAttrib();
+    return 0;
+}
+
+// The light in the part's own model coordinates: the inverse of the part's model transform is
+// built on the matrix stack, read back and applied to the world light.
+void Actor::shadowStep(float* light, int part, const Vec3* pivot) {
+    light[3] = 1;
+    glPushMatrix();
+    glLoadIdentity();
+    if (pivot) {
+        glTranslatef(pivot->x, pivot->y, pivot->z);
+        glRotatef(static_cast<float>(-spinAngle), 1, 0, 0);
+        glTranslatef(-pivot->x, -pivot->y, -pivot->z);
+    }
+    if (tilting())
+        glRotatef(static_cast<float>(tiltCounter * -fullTiltDegrees / tiltTicks), 1, 0, 0);
+    glRotatef(-heading, 0, 1, 0);
+    glScalef(inverseModelScale, inverseModelScale, inverseModelScale);
+    glTranslatef(-position.x, -position.y, -position.z);
+    float matrix[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    float local[4];
+    transformPoint(matrix, light, local);
+    glPopMatrix();
+    drawShadowVolumes(local, part);
+}

@@ -1,0 +1,230 @@
+// actors/shadow_volumes.cpp -- face neighbours, face planes and the silhouette quads; no OpenGL.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "actors/actor.h"
+
+namespace {
+
+constexpr float extrusionFactor = 50.0f;
+
+bool positionsEqual(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool hasCorners(const MeshObject& object) {
+    return object.faceCount > 0 && object.faces && object.vertices && object.vertexCount > 0;
+}
+
+bool cornerValid(const MeshObject& object, int vertexIndex) {
+    return vertexIndex >= 0 && vertexIndex < object.vertexCount;
+}
+
+bool faceValid(const MeshObject& object, const Face& face) {
+    return cornerValid(object, face.vertexIndex[0]) && cornerValid(object, face.vertexIndex[1]) &&
+           cornerValid(object, face.vertexIndex[2]);
+}
+
+// Float equality as a bit pattern: +0 and -0 become one pattern. Callers exclude NaN.
+uint32_t canonicalBits(float value) {
+    if (value == 0.0f)
+        return 0;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool isNan(Vec3 v) { return v.x != v.x || v.y != v.y || v.z != v.z; }
+
+// An edge's two end positions, in a fixed order, so that both directions of travel give one key.
+struct EdgeKey {
+    uint32_t bits[6];
+    bool operator==(const EdgeKey& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
+};
+
+EdgeKey makeKey(Vec3 a, Vec3 b) {
+    const uint32_t first[3] = {canonicalBits(a.x), canonicalBits(a.y), canonicalBits(a.z)};
+    const uint32_t second[3] = {canonicalBits(b.x), canonicalBits(b.y), canonicalBits(b.z)};
+    const bool swap = std::lexicographical_compare(second, second + 3, first, first + 3);
+    EdgeKey key;
+    std::memcpy(key.bits, swap ? second : first, sizeof first);
+    std::memcpy(key.bits + 3, swap ? first : second, sizeof second);
+    return key;
+}
+
+uint64_t hashKey(const EdgeKey& key) {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint32_t word : key.bits) {
+        h ^= word;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+// The two end positions of edge k of a face, or false when a corner has no position or a
+// coordinate is NaN (such an edge equals no other edge).
+bool edgeEnds(const MeshObject& object, const Face& face, int k, Vec3& a, Vec3& b) {
+    const int from = face.vertexIndex[k];
+    const int to = face.vertexIndex[(k + 1) % 3];
+    if (!cornerValid(object, from) || !cornerValid(object, to))
+        return false;
+    a = object.vertices[from];
+    b = object.vertices[to];
+    return !isNan(a) && !isNan(b);
+}
+
+Vec3 extrude(Vec3 v, float lx, float ly, float lz) {
+    const float ox = (v.x - lx) * extrusionFactor;
+    const float oy = (v.y - ly) * extrusionFactor;
+    const float oz = (v.z - lz) * extrusionFactor;
+    return {v.x + ox, v.y + oy, v.z + oz};
+}
+
+}  // namespace
+
+bool edgesMatch(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    return (positionsEqual(a, c) && positionsEqual(b, d)) || (positionsEqual(a, d) && positionsEqual(b, c));
+}
+
+void linkNeighbours(MeshObject& object) {
+    if (object.faceCount <= 0 || !object.faces)
+        return;
+    const int faceCount = object.faceCount;
+    const int edgeCount = faceCount * 3;
+
+    // Each usable edge joins the group of its key; groups are numbered in order of first use.
+    std::vector<EdgeKey> keys(edgeCount);
+    std::vector<int> groupOf(edgeCount, -1);
+    size_t capacity = 16;
+    while (capacity < static_cast<size_t>(edgeCount) * 2)
+        capacity *= 2;
+    std::vector<int> slots(capacity, -1);  // a representative edge of each group, -1 free
+    std::vector<int> groupFirstEdge;
+    for (int e = 0; e < edgeCount; ++e) {
+        Vec3 a, b;
+        if (!object.vertices || !edgeEnds(object, object.faces[e / 3], e % 3, a, b))
+            continue;
+        keys[e] = makeKey(a, b);
+        size_t slot = hashKey(keys[e]) & (capacity - 1);
+        while (slots[slot] >= 0 && !(keys[slots[slot]] == keys[e]))
+            slot = (slot + 1) & (capacity - 1);
+        if (slots[slot] < 0) {
+            slots[slot] = e;
+            groupOf[e] = static_cast<int>(groupFirstEdge.size());
+            groupFirstEdge.push_back(e);
+        } else {
+            groupOf[e] = groupOf[slots[slot]];
+        }
+    }
+
+    // The members of each group, in scan order (face, then edge), by a stable counting sort.
+    const size_t groupCount = groupFirstEdge.size();
+    std::vector<int> groupStart(groupCount + 1, 0);
+    for (int e = 0; e < edgeCount; ++e)
+        if (groupOf[e] >= 0)
+            ++groupStart[groupOf[e] + 1];
+    for (size_t g = 0; g < groupCount; ++g)
+        groupStart[g + 1] += groupStart[g];
+    std::vector<int> members(groupStart[groupCount]);
+    std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
+    for (int e = 0; e < edgeCount; ++e)
+        if (groupOf[e] >= 0)
+            members[fill[groupOf[e]]++] = e;
+
+    // The same writes, in the same order, as the search over all faces: the first member of the
+    // group on another face is the first match that search would meet. A face holds at most three
+    // members of a group and they lie together, so this skips at most three.
+    for (int i = 0; i < faceCount; ++i) {
+        Face& face = object.faces[i];
+        face.facing = 3;
+        for (int k = 0; k < 3; ++k) {
+            const int group = groupOf[i * 3 + k];
+            int match = -1;
+            if (group >= 0) {
+                for (int at = groupStart[group]; at < groupStart[group + 1]; ++at) {
+                    if (members[at] / 3 != i) {
+                        match = members[at];
+                        break;
+                    }
+                }
+            }
+            if (match < 0) {
+                face.neighbours[k] = -2;
+                continue;
+            }
+            face.neighbours[k] = match / 3;
+            object.faces[match / 3].neighbours[match % 3] = i;
+        }
+    }
+}
+
+void computePlanes(MeshObject& object) {
+    if (object.faceCount <= 0 || !object.faces)
+        return;
+    for (int i = 0; i < object.faceCount; ++i) {
+        Face& face = object.faces[i];
+        if (!object.vertices || !faceValid(object, face)) {
+            std::fill(face.plane, face.plane + 4, 0.0);
+            continue;
+        }
+        const Vec3 p1 = object.vertices[face.vertexIndex[0]];
+        const Vec3 p2 = object.vertices[face.vertexIndex[1]];
+        const Vec3 p3 = object.vertices[face.vertexIndex[2]];
+        const double x1 = p1.x, y1 = p1.y, z1 = p1.z;
+        const double x2 = p2.x, y2 = p2.y, z2 = p2.z;
+        const double x3 = p3.x, y3 = p3.y, z3 = p3.z;
+        face.plane[0] = y1 * (z2 - z3) + y2 * (z3 - z1) + y3 * (z1 - z2);
+        face.plane[1] = z1 * (x2 - x3) + z2 * (x3 - x1) + z3 * (x1 - x2);
+        face.plane[2] = x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2);
+        face.plane[3] = -(x1 * (y2 * z3 - y3 * z2) + x2 * (y3 * z1 - y1 * z3) + x3 * (y1 * z2 - y2 * z1));
+    }
+}
+
+void classifyFace(Face& face, float lx, float ly, float lz) {
+    const double side = face.plane[0] * lx + face.plane[1] * ly + face.plane[2] * lz + face.plane[3];
+    face.facing = side > 0 ? 0 : 1;
+}
+
+void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
+                        std::vector<ShadowQuad>& quads) {
+    if (object.faceCount <= 0 || !object.faces)
+        return;
+    const int faceCount = object.faceCount;
+    for (int f = 0; f < faceCount; ++f) {
+        Face& face = object.faces[f];
+        classifyFace(face, lx, ly, lz);
+        if (face.facing == 0) {
+            for (int k = 0; k < 3; ++k) {
+                const int n = face.neighbours[k];
+                // -1 (never searched), -2 (none) and anything outside the object: no face there.
+                Face* neighbour = n >= 0 && n < faceCount ? &object.faces[n] : nullptr;
+                if (neighbour && neighbour->facing == 3)
+                    classifyFace(*neighbour, lx, ly, lz);
+                Vec3 a, b;
+                if ((!neighbour || neighbour->facing == 1) && hasCorners(object) &&
+                    cornerValid(object, face.vertexIndex[k]) && cornerValid(object, face.vertexIndex[(k + 1) % 3])) {
+                    a = object.vertices[face.vertexIndex[k]];
+                    b = object.vertices[face.vertexIndex[(k + 1) % 3]];
+                    quads.push_back({a, extrude(a, lx, ly, lz), b, extrude(b, lx, ly, lz)});
+                }
+                if (reset && neighbour)
+                    neighbour->facing = 3;
+            }
+        }
+        if (reset)
+            face.facing = 3;
+    }
+}
+
+void Actor::findNeighbours() {
+    const int count = existingObjects(model);
+    for (int i = 0; i < count; ++i)
+        linkNeighbours(model.objects[i]);
+}
+
+void Actor::computeFacePlanes() {
+    const int count = existingObjects(model);
+    for (int i = 0; i < count; ++i)
+        computePlanes(model.objects[i]);
+}

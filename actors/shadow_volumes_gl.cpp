@@ -1,0 +1,56 @@
+// actors/shadow_volumes_gl.cpp -- counts a part's shadow volumes into the stencil buffer.
+//
+// Main thread only: issues OpenGL calls. Depth-pass counting: the sides that face the viewer add
+// one where they pass the depth test, the sides that face away take one off, so a visible point
+// inside a volume ends non-zero. No caps are drawn.
+#include <GL/gl.h>
+
+#include "actors/actor.h"
+
+namespace {
+
+constexpr GLbitfield allAttributeGroups = 0xFFFFF;
+constexpr GLint stencilReference = 1;
+constexpr GLuint stencilMask = 0xFFFFFFFF;
+
+}  // namespace
+
+void Actor::drawShadowVolumes(const float* light, int part) {
+    glPushAttrib(allAttributeGroups);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_STENCIL_TEST);
+    const int count = existingObjects(model);
+    for (int i = 0; i < count; ++i) {
+        if (!partIncludes(part, i))
+            continue;
+        MeshObject& object = model.objects[i];
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glStencilFunc(GL_ALWAYS, stencilReference, stencilMask);
+
+        glFrontFace(GL_CCW);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        emitShadowQuads(object, light[0], light[1], light[2], false);
+
+        glFrontFace(GL_CW);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        emitShadowQuads(object, light[0], light[1], light[2], true);
+    }
+    glPopAttrib();
+}
+
+void Actor::emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset) {
+    shadowQuads.clear();
+    collectShadowQuads(object, lx, ly, lz, reset, shadowQuads);
+    for (const ShadowQuad& quad : shadowQuads) {
+        glBegin(GL_TRIANGLE_STRIP);
+        glVertex3f(quad.a.x, quad.a.y, quad.a.z);
+        glVertex3f(quad.aFar.x, quad.aFar.y, quad.aFar.z);
+        glVertex3f(quad.b.x, quad.b.y, quad.b.z);
+        glVertex3f(quad.bFar.x, quad.bFar.y, quad.bFar.z);
+        glEnd();
+    }
+}
