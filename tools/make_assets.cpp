@@ -15,7 +15,8 @@ namespace {
 
 bool sameBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) != bytes.size())
+    if (!std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) != bytes.size())
         return false;
     std::ifstream in(path, std::ios::binary);
     std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -39,7 +40,8 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     }
     std::filesystem::rename(temporary, path, error);
     if (error)
-        pack::failTool("cannot rename " + temporary.string() + " to " + path.string() + ": " + error.message());
+        pack::failTool("cannot rename " + temporary.string() + " to " + path.string() + ": " +
+                       error.message());
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ std::string packProblem(const Files& files) {
         total += file.bytes.size();
     }
     if (total > maxPackBytes)
-        return "the pack holds " + std::to_string(total) + " bytes, more than " + std::to_string(maxPackBytes);
+        return "the pack holds " + std::to_string(total) + " bytes, more than " +
+               std::to_string(maxPackBytes);
     return {};
 }
 

@@ -44,8 +44,8 @@ struct Line {
 };
 
 const Line lines[] = {
-    {{0, 1, 2}, false}, {{3}, false}, {{4}, false}, {{5}, false}, {{6}, false},
-    {{7, 8}, true},     {{9}, false}, {{10}, false},
+    {{0, 1, 2}, false}, {{3}, false},   {{4}, false}, {{5}, false},
+    {{6}, false},       {{7, 8}, true}, {{9}, false}, {{10}, false},
 };
 
 TextStyle styleOf(const TextModelSpec& spec) {

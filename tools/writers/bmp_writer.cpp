@@ -24,7 +24,8 @@ std::string imageProblem(const Image& image) {
     size_t expected = static_cast<size_t>(image.width) * image.height * 3;
     if (image.pixels.size() != expected)
         return "the picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-               " pixels has " + std::to_string(image.pixels.size()) + " bytes, not " + std::to_string(expected);
+               " pixels has " + std::to_string(image.pixels.size()) + " bytes, not " +
+               std::to_string(expected);
     return {};
 }
 

@@ -80,7 +80,8 @@ int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
     int n = f->pieces(2 * std::hypot(p0.x - 2 * c.x + p1.x, p0.y - 2 * c.y + p1.y));
     for (int i = 1; i <= n; ++i) {
         double t = static_cast<double>(i) / n, s = 1 - t;
-        f->lineTo({s * s * p0.x + 2 * s * t * c.x + t * t * p1.x, s * s * p0.y + 2 * s * t * c.y + t * t * p1.y});
+        f->lineTo(
+            {s * s * p0.x + 2 * s * t * c.x + t * t * p1.x, s * s * p0.y + 2 * s * t * c.y + t * t * p1.y});
     }
     return 0;
 }
@@ -121,9 +122,11 @@ void* indexData(size_t index) { return reinterpret_cast<void*>(static_cast<intpt
 void GLAPIENTRY onBegin(GLenum, void*) {}
 void GLAPIENTRY onEdgeFlag(GLboolean, void*) {}  // its presence makes GLU emit plain triangles
 void GLAPIENTRY onVertex(void* vertex, void* user) {
-    static_cast<TessState*>(user)->corners.push_back(static_cast<int>(reinterpret_cast<intptr_t>(vertex)) - 1);
+    const int index = static_cast<int>(reinterpret_cast<intptr_t>(vertex)) - 1;
+    static_cast<TessState*>(user)->corners.push_back(index);
 }
-void GLAPIENTRY onCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user) {
+// The neighbours' data and weights are not needed: a new point carries only its position.
+void GLAPIENTRY onCombine(GLdouble coords[3], void**, GLfloat*, void** out, void* user) {
     auto* state = static_cast<TessState*>(user);
     state->coords.push_back({coords[0], coords[1], 0});
     *out = indexData(state->coords.size() - 1);
@@ -228,7 +231,8 @@ public:
             auto [it, isNew] = slots.emplace(v, static_cast<uint16_t>(mesh.vertices.size()));
             if (isNew) {
                 const auto& p = solid.vertices[v];
-                mesh.vertices.push_back({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
+                mesh.vertices.push_back(
+                    {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
             }
             face[k] = it->second;
         }
@@ -302,8 +306,8 @@ struct TextFont::Impl {
         GlyphShape glyph;
         double area = 0;
         for (Contour& c : flattener.contours) {
-            while (c.size() > 1 && std::hypot(c.back().x - c.front().x, c.back().y - c.front().y) <
-                                       duplicatePointDistance)
+            while (c.size() > 1 &&
+                   std::hypot(c.back().x - c.front().x, c.back().y - c.front().y) < duplicatePointDistance)
                 c.pop_back();
             if (c.size() < 3)
                 continue;
@@ -409,7 +413,8 @@ void TextFont::addText(Model& model, const std::string& text, const TextStyle& s
                 const Point2& prev = contour[(i + n - 1) % n];
                 const Point2& here = contour[i];
                 const Point2& after = contour[(i + 1) % n];
-                double ax = here.x - prev.x, ay = here.y - prev.y, bx = after.x - here.x, by = after.y - here.y;
+                double ax = here.x - prev.x, ay = here.y - prev.y;
+                double bx = after.x - here.x, by = after.y - here.y;
                 bool smooth = (ax * bx + ay * by) > creaseCos * std::hypot(ax, ay) * std::hypot(bx, by);
                 endOf[i] = solid.vertex(px(here), py(here), 0);
                 solid.vertex(px(here), py(here), back);
@@ -459,8 +464,12 @@ void TextFont::addText(Model& model, const std::string& text, const TextStyle& s
 
 std::string findFontFile(const std::string& fileName) {
     static const char* const folders[] = {
-        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",     "/usr/share/fonts/TTF",
-        "/usr/share/fonts/dejavu-sans-fonts", "/usr/local/share/fonts",    "/usr/share/fonts/truetype",
+        "/usr/share/fonts/truetype/dejavu",
+        "/usr/share/fonts/dejavu",
+        "/usr/share/fonts/TTF",
+        "/usr/share/fonts/dejavu-sans-fonts",
+        "/usr/local/share/fonts",
+        "/usr/share/fonts/truetype",
         "/usr/share/fonts",
     };
     for (const char* folder : folders) {

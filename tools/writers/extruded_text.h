@@ -16,10 +16,10 @@
 namespace pack {
 
 struct TextStyle {
-    double emSize = 40;             // model units per em
-    double depth = 6;               // extrusion behind the front face
-    double flatness = 0.003;        // largest distance of a flattened curve from the true one, in ems
-    double creaseDegrees = 35;      // outline turns sharper than this get a hard edge on the walls
+    double emSize = 40;         // model units per em
+    double depth = 6;           // extrusion behind the front face
+    double flatness = 0.003;    // largest distance of a flattened curve from the true one, in ems
+    double creaseDegrees = 35;  // outline turns sharper than this get a hard edge on the walls
 };
 
 // Ink and pen extents of a text set at pen x = 0 on the baseline y = 0.

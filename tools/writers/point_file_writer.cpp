@@ -17,8 +17,8 @@ std::string fixed(double value) {
 }
 
 std::string dataLine(size_t index, const PathPoint& p) {
-    return "\t\t\t*SHAPE_VERTEX_KNOT\t" + std::to_string(index) + "\t" + fixed(p.x) + "\t" + fixed(-p.z) + "\t" +
-           fixed(p.y) + "\n";
+    return "\t\t\t*SHAPE_VERTEX_KNOT\t" + std::to_string(index) + "\t" + fixed(p.x) + "\t" + fixed(-p.z) +
+           "\t" + fixed(p.y) + "\n";
 }
 
 // The reader takes column A after the first tab at or after position 22: that must be the tab that

@@ -16,7 +16,7 @@
 namespace pack {
 
 constexpr int pointDecimals = 6;
-constexpr size_t maxPointLine = 99;     // characters with the line break: the reader's buffer is 100
+constexpr size_t maxPointLine = 99;       // characters with the line break: the reader's buffer is 100
 constexpr size_t firstSeparatorPos = 22;  // the reader searches for tabs from this position on
 
 // Empty when the points can be written; otherwise what is wrong (a non-finite coordinate, a
