@@ -31,8 +31,13 @@ int main(int argc, char** argv) {
     glutReshapeFunc(onReshape);
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);
-    if (fullScreen)
+    if (fullScreen) {
+        // Without a window manager freeglut makes the window full screen by moving it by minus its
+        // offset from its parent, which it takes for a frame; with the screen as the parent that
+        // leaves it at (-10, -10) with a strip of the screen uncovered. From (0, 0) it covers it all.
+        glutPositionWindow(0, 0);
         glutFullScreen();
+    }
     glutMainLoop();
     return 0;
 }
