@@ -69,7 +69,8 @@ public:
         double low, band, high;
     };
     Out run(double input, double cutoffHz, double resonance) {
-        if (cutoffHz != lastCutoff || resonance != lastResonance) {
+        // A glide changes the cutoff every sample; steps under 0.2 % are inaudible and skip the tan.
+        if (std::fabs(cutoffHz - lastCutoff) > 0.002 * lastCutoff || resonance != lastResonance) {
             double g = std::tan(pi * std::min(cutoffHz, 0.45 * sampleRate) / sampleRate);
             k = 1.0 / resonance;
             a1 = 1.0 / (1.0 + g * (g + k));
@@ -88,7 +89,7 @@ public:
 
 private:
     double ic1 = 0.0, ic2 = 0.0;
-    double lastCutoff = -1.0, lastResonance = -1.0;  // the coefficients below are for these
+    double lastCutoff = -1e9, lastResonance = -1.0;  // the coefficients below are for these
     double k = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
 };
 
@@ -229,9 +230,11 @@ void padChord(Bus& bus, size_t start, size_t length, const std::array<int, 3>& n
     size_t release = framesOf(0.45);
     size_t total = length + release;
     Filter left, right;
+    double cutoff = fromHz;
+    double glide = std::pow(toHz / fromHz, 1.0 / length);  // per frame, until the release
     for (size_t i = 0; i < total; ++i) {
-        double x = std::min(1.0, static_cast<double>(i) / length);
-        double cutoff = fromHz * std::pow(toHz / fromHz, x);
+        if (i > 0 && i <= length)
+            cutoff *= glide;
         double attack = std::min(1.0, static_cast<double>(i) / framesOf(0.08));
         double fade = i < length ? 1.0 : std::exp(-static_cast<double>(i - length) / framesOf(0.12));
         double l = 0.0, c = 0.0, r = 0.0;
@@ -285,6 +288,7 @@ void arpNote(Bus& bus, size_t start, int note, double pan, double gain) {
 void leadNote(Bus& bus, size_t start, size_t length, int note, double gain) {
     Square left, right;
     Filter lowLeft, lowRight;
+    double flatHz = noteHz(note - 0.06), sharpHz = noteHz(note + 0.06);
     size_t release = framesOf(0.06);
     size_t total = length + release;
     for (size_t i = 0; i < total; ++i) {
@@ -295,8 +299,9 @@ void leadNote(Bus& bus, size_t start, size_t length, int note, double gain) {
             level *= 1.0 - static_cast<double>(i - length) / release;
         double cutoff = 2200.0 + 3000.0 * std::exp(-t / 0.1);
         double envelope = level * gain * edges(i, total, 96);
-        bus.add(start + i, lowLeft.run(left.next(noteHz(note - 0.06 + vibrato)), cutoff, 1.0).low * envelope,
-                lowRight.run(right.next(noteHz(note + 0.06 + vibrato)), cutoff, 1.0).low * envelope);
+        double bend = std::pow(2.0, vibrato / 12.0);
+        bus.add(start + i, lowLeft.run(left.next(flatHz * bend), cutoff, 1.0).low * envelope,
+                lowRight.run(right.next(sharpHz * bend), cutoff, 1.0).low * envelope);
     }
 }
 
@@ -362,14 +367,13 @@ const std::array<int, 6> arpOrder = {0, 1, 2, 3, 2, 1};
 // Ping-pong echo of a dotted eighth: the first repeat on the left, the next on the right.
 void pingPong(Bus& bus, double feedback, double mix) {
     size_t delay = frameOfStep(3);
-    size_t frames = bus.frames();
-    std::vector<float> left(frames, 0.0f), right(frames, 0.0f);
-    for (size_t i = 0; i < frames; ++i) {
+    std::vector<float> left(delay, 0.0f), right(delay, 0.0f);  // the last `delay` frames of each line
+    for (size_t i = 0; i < bus.frames(); ++i) {
+        size_t slot = i % delay;
+        double fromLeft = left[slot], fromRight = right[slot];
         double in = 0.5 * (bus.samples[2 * i] + bus.samples[2 * i + 1]);
-        double fromRight = i >= delay ? right[i - delay] : 0.0;
-        double fromLeft = i >= delay ? left[i - delay] : 0.0;
-        left[i] = static_cast<float>(in + feedback * fromRight);
-        right[i] = static_cast<float>(feedback * fromLeft);
+        left[slot] = static_cast<float>(in + feedback * fromRight);
+        right[slot] = static_cast<float>(feedback * fromLeft);
         bus.samples[2 * i] += static_cast<float>(mix * fromLeft);
         bus.samples[2 * i + 1] += static_cast<float>(mix * fromRight);
     }
