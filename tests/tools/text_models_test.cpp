@@ -177,6 +177,35 @@ TEST_P(TextModelFile, DrawsHiddenSurfacesBeforeVisibleOnes) {
     EXPECT_GT(facingArea, 1.0);
 }
 
+// Fronts, backs and walls share no vertex, so the reader's averaged normals keep the letters'
+// edges sharp: a front's corners face the viewer exactly, a wall's corners lie flat in z.
+TEST_P(TextModelFile, KeepsLetterEdgesSharp) {
+    const LoadedText& text = loaded(GetParam());
+    ASSERT_GT(text.model.objectCount, 0);
+    int fronts = 0, walls = 0, bent = 0;
+    for (const MeshObject& object : text.model.objects)
+        for (int f = 0; f < object.faceCount; ++f) {
+            const int* corner = object.faces[f].vertexIndex;
+            const Vec3 &a = object.vertices[corner[0]], &b = object.vertices[corner[1]],
+                       &c = object.vertices[corner[2]];
+            double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+            double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+            double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            bool isFront = n[2] > 0.999 * length, isWall = std::fabs(n[2]) < 1e-3 * length;
+            fronts += isFront;
+            walls += isWall;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3& normal = object.normals[corner[k]];
+                ASSERT_TRUE(std::isfinite(normal.x) && std::isfinite(normal.y) && std::isfinite(normal.z));
+                if ((isFront && normal.z < 1 - 1e-5) || (isWall && std::fabs(normal.z) > 1e-5))
+                    ++bent;
+            }
+        }
+    EXPECT_GT(fronts, 0);
+    EXPECT_GT(walls, 0);
+    EXPECT_EQ(bent, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pack, TextModelFile, ::testing::ValuesIn(texts),
                          [](const ::testing::TestParamInfo<TextCase>& p) {
                              std::string name = p.param.file;
