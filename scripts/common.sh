@@ -1,0 +1,68 @@
+# scripts/common.sh -- shared steps of scripts/run.sh and scripts/test.sh: packages, configure, build.
+# shellcheck shell=bash
+#
+# Sourced, not run. BUILD_DIR (default: build/ in the repository) and JOBS (default: the number of
+# processors) may be set by the caller.
+
+ROOT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT_DIR/build}
+JOBS=${JOBS:-$(nproc)}
+
+# What the build needs: compiler, CMake, GL/GLU/GLUT/EGL, SDL2 with the mixer, and what the asset
+# tool uses (FreeType with the DejaVu font, LAME); the software GL driver to run; Xvfb for machines
+# without a display.
+# shellcheck disable=SC2034  # used by the scripts that source this file
+SHOW_PACKAGES=(
+    cmake g++ make pkg-config
+    freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev libgl1-mesa-dri
+    libsdl2-dev libsdl2-mixer-dev
+    libfreetype-dev fonts-dejavu-core libmp3lame-dev
+    xvfb xauth
+)
+
+say() { printf '== %s\n' "$*"; }
+
+# Runs a command as root: directly when we are root, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "need root for: $*  (run as root or install sudo)" >&2
+        return 1
+    fi
+}
+
+# Installs the Debian packages given that are not installed yet; does nothing when all are.
+install_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        say "packages: all installed"
+        return 0
+    fi
+    say "installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# configure [cmake options...]
+configure() {
+    say "configuring $BUILD_DIR"
+    cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+# build [targets...]: everything by default, which includes the asset pack (models/, sound/).
+build() {
+    say "building with $JOBS jobs"
+    if [ $# -gt 0 ]; then
+        cmake --build "$BUILD_DIR" -j "$JOBS" --target "$@"
+    else
+        cmake --build "$BUILD_DIR" -j "$JOBS"
+    fi
+}
