@@ -83,25 +83,16 @@ TEST_F(LoadJobsTest, ReportsOfMissingFilesComeInLoadingOrder) {
     EXPECT_EQ(cameraPath->sampleCount, 700);
     EXPECT_EQ(cameraPath->controlCount, 0);
 
+    // The model reports name their files; the point-file reports come after them, one per path.
     const std::vector<std::string> lines = reports.lines();
-    const char *files[] = {"plux.3DS",     "plux_red.3DS", "terrain.3DS", "sky.3ds",
-                           "street_2.ase", "street.ase",   "cam.ASE"};
-    size_t previous = 0;
-    bool first = true;
-    for (const char *file : files) {
-        size_t at = lines.size();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find(file) != std::string::npos) {
-                at = i;
-                break;
-            }
-        }
-        ASSERT_LT(at, lines.size()) << "no report names " << file;
-        if (!first) {
-            EXPECT_GT(at, previous) << file << " is reported out of order";
-        }
-        previous = at;
-        first = false;
+    const char* expected[] = {"plux.3DS",       "plux_red.3DS",   "terrain.3DS",   "sky.3ds",
+                              "initAnimations", "initAnimations", "initAnimations"};
+    size_t next = 0;
+    for (const char* part : expected) {
+        while (next < lines.size() && lines[next].find(part) == std::string::npos)
+            ++next;
+        ASSERT_LT(next, lines.size()) << "no report for " << part << " after the ones before it";
+        ++next;
     }
 }
 

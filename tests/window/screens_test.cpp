@@ -1,0 +1,403 @@
+// tests/window/screens_test.cpp -- the title, loading and end screens of the real programs under X:
+// the picture and the arriving titles, d through loading to the drive, and Escape from each screen
+// to the end screen and a clean exit five seconds after its texts have arrived.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+#include "tests/support/test_paths.h"
+#include "tests/window/window_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using windowtest::Image;
+using windowtest::Program;
+
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Rows of the window (top row 0) that hold the text whose baseline lies at eye height `y` at depth
+// -50: the view spans -50 .. 50 over the 600 rows.
+struct Band {
+    int top, bottom;
+};
+Band textBand(double baseline, double height) {
+    return {static_cast<int>(300 - (baseline + height) * 6), static_cast<int>(300 - (baseline + 1) * 6)};
+}
+
+// Pixels of the band that differ clearly between two captures.
+int changedPixels(const Image& a, const Image& b, Band band) {
+    int changed = 0;
+    for (int y = band.top; y <= band.bottom; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const windowtest::Rgb p = a.at(x, y), q = b.at(x, y);
+            changed += std::abs(p.r - q.r) > 40 || std::abs(p.g - q.g) > 40 || std::abs(p.b - q.b) > 40;
+        }
+    }
+    return changed;
+}
+
+// Pixels of the band within 40 of a colour in every channel.
+int pixelsNear(const Image& image, Band band, windowtest::Rgb color) {
+    int found = 0;
+    for (int y = band.top; y <= band.bottom; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const windowtest::Rgb p = image.at(x, y);
+            found += std::abs(p.r - color.r) <= 40 && std::abs(p.g - color.g) <= 40 &&
+                     std::abs(p.b - color.b) <= 40;
+        }
+    }
+    return found;
+}
+
+bool sameImage(const Image& a, const Image& b) {
+    return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
+// The background picture as the screens stretch it over the window: blocks of the window where no
+// text ever comes, compared by their mean colour with the same part of the picture.
+class PictureCheck {
+public:
+    PictureCheck() {
+        loaded = platform::readBmpFile((testsupport::packDir() + "/models/screenshot.bmp").c_str(), picture);
+    }
+    bool ready() const { return loaded; }
+
+    // True when every corner block of the window shows the picture.
+    bool shownIn(const Image& image) const {
+        const int blocks[][2] = {{20, 200}, {20, 520}, {720, 520}, {720, 200}};
+        for (const auto& block : blocks) {
+            if (!blockMatches(image, block[0], block[1]))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool blockMatches(const Image& image, int left, int top) const {
+        constexpr int side = 60;
+        double window[3] = {0, 0, 0}, source[3] = {0, 0, 0};
+        int windowCount = 0, sourceCount = 0;
+        for (int y = top; y < top + side; ++y) {
+            for (int x = left; x < left + side; ++x) {
+                const windowtest::Rgb p = image.at(x, y);
+                window[0] += p.r;
+                window[1] += p.g;
+                window[2] += p.b;
+                ++windowCount;
+            }
+        }
+        // Window row y shows picture row (1 - (y + 0.5) / 600) of the bottom-up picture.
+        const int x0 = left * picture.width / windowWidth, x1 = (left + side) * picture.width / windowWidth;
+        const int y0 = (windowHeight - top - side) * picture.height / windowHeight;
+        const int y1 = (windowHeight - top) * picture.height / windowHeight;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t at = (static_cast<size_t>(y) * picture.width + x) * 3;
+                for (int c = 0; c < 3; ++c)
+                    source[c] += picture.pixels[at + c];
+                ++sourceCount;
+            }
+        }
+        if (windowCount == 0 || sourceCount == 0)
+            return false;
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(window[c] / windowCount - source[c] / sourceCount) > 12)
+                return false;
+        }
+        return true;
+    }
+
+    platform::ImageRecord picture;
+    bool loaded = false;
+};
+
+// Text bands at the texts' resting places (baselines of the text models, letters about 0.7 em high).
+const Band lastTitleBand = textBand(-10, 5);     // "nevi", the sixth title
+const Band keyModelBand = textBand(-30, 4);      // "press d to start" and the loading texts
+const Band statusTextBand = {40, 62};            // the drive's red status text at eye height 40
+const Band labelTextBand = textBand(-12, 6);      // "ss04", the end screen's second text
+constexpr windowtest::Rgb keyModelInk = {235, 240, 255};
+constexpr windowtest::Rgb loadingInk = {130, 215, 255};
+constexpr windowtest::Rgb labelTextInk = {189, 89, 52};  // its colour, lit at about three quarters
+constexpr windowtest::Rgb statusRed = {255, 0, 0};
+
+// A show directory whose models/ is a folder of links to the pack, except that the camera path
+// file, the last file the loader reads, is a named pipe: loading then lasts until the test lets it end.
+class HeldLoading {
+public:
+    explicit HeldLoading(const std::string& dir) {
+        const fs::path models = fs::path(dir) / "models";
+        fs::remove(models);
+        fs::create_directory(models);
+        const fs::path pack = fs::path(testsupport::packDir()) / "models";
+        for (const fs::directory_entry& entry : fs::directory_iterator(pack)) {
+            if (entry.path().filename() != "cam.ASE")
+                fs::create_symlink(entry.path(), models / entry.path().filename());
+        }
+        pipePath = (models / "cam.ASE").string();
+        content = testsupport::readFile(testsupport::packDir() + "/models/cam.ASE");
+        made = mkfifo(pipePath.c_str(), 0600) == 0 && !content.empty();
+    }
+    ~HeldLoading() { release(); }
+    HeldLoading(const HeldLoading&) = delete;
+    HeldLoading& operator=(const HeldLoading&) = delete;
+
+    bool ready() const { return made; }
+
+    // Waits until the loader has opened the pipe: a writer can open it only once a reader has.
+    // The loader then waits for the file's bytes.
+    bool waitForLoader(double seconds) {
+        const auto start = Clock::now();
+        while (secondsSince(start) < seconds) {
+            writer = open(pipePath.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) & ~O_NONBLOCK);
+                return true;
+            }
+            windowtest::sleepFor(0.01);
+        }
+        return false;
+    }
+
+    // Hands the loader the camera path; loading then ends.
+    void release() {
+        if (writer < 0)
+            return;
+        size_t written = 0;
+        while (written < content.size()) {
+            const ssize_t n = write(writer, content.data() + written, content.size() - written);
+            if (n <= 0)
+                break;
+            written += static_cast<size_t>(n);
+        }
+        close(writer);
+        writer = -1;
+    }
+
+private:
+    std::string pipePath;
+    std::string content;
+    bool made = false;
+    int writer = -1;
+};
+
+class ScreensTest : public windowtest::WindowTest {
+protected:
+    bool startShow(Program& show, const std::string& program, const std::string& dir) {
+        if (!show.start({windowtest::programPath(program), dir, "n\n", {"SDL_AUDIODRIVER=dummy"}, {}}))
+            return false;
+        return show.waitForWindow() && show.waitForSize(windowWidth, windowHeight);
+    }
+
+    // Polls the window until `done` holds for a capture; false on timeout.
+    template <typename Done>
+    bool waitForImage(Program& show, Done done, double seconds, Image* last = nullptr) {
+        const auto start = Clock::now();
+        while (secondsSince(start) < seconds && show.running()) {
+            Image image = show.capture();
+            if (done(image)) {
+                if (last)
+                    *last = image;
+                return true;
+            }
+            windowtest::sleepFor(0.03);
+        }
+        return false;
+    }
+
+    // After Escape: the end screen's picture with its second text near its resting place, then
+    // the moment the frames stop (the hold blocks the program). Returns once the window has stood
+    // still for a tenth of a second, with the time of the first still capture.
+    bool waitForEndScreenAtRest(Program& show, Clock::time_point& restingSince) {
+        auto endScreenShown = [&](const Image& image) {
+            return picture.shownIn(image) && pixelsNear(image, labelTextBand, labelTextInk) > 100;
+        };
+        Image previous;
+        auto previousTime = Clock::now();
+        const auto start = Clock::now();
+        while (secondsSince(start) < 30 && show.running()) {
+            Image image = show.capture();
+            if (endScreenShown(image) && sameImage(image, previous)) {
+                restingSince = previousTime;
+                return true;
+            }
+            previous = image;
+            previousTime = Clock::now();
+            windowtest::sleepFor(0.1);
+        }
+        return false;
+    }
+
+    PictureCheck picture;
+};
+
+TEST_F(ScreensTest, TitleShowsThePictureWhileTheSixTitlesArrive) {
+    ASSERT_TRUE(picture.ready());
+    Program show;
+    ASSERT_TRUE(startShow(show, "teaser", windowtest::makeShowDir("screens_title")));
+    // Stop the frames (key 0) early in the fly-in, long before the sixth title has come.
+    ASSERT_TRUE(show.pressChar('0'));
+    windowtest::sleepFor(0.3);
+    const Image early = show.capture();
+    ASSERT_TRUE(show.pressChar('0'));
+
+    Image late;
+    auto keyModelShown = [&](const Image& image) {
+        return pixelsNear(image, keyModelBand, keyModelInk) > 100;
+    };
+    ASSERT_TRUE(waitForImage(show, keyModelShown, 30, &late)) << "the key-d model never showed";
+    EXPECT_TRUE(picture.shownIn(early));
+    EXPECT_TRUE(picture.shownIn(late));
+    EXPECT_GT(changedPixels(early, late, lastTitleBand), 300) << "the sixth title arrived after the pause";
+    EXPECT_GT(changedPixels(early, late, keyModelBand), 300) << "the key-d model came after the titles";
+    EXPECT_TRUE(show.running());
+}
+
+TEST_F(ScreensTest, KeyDLeadsThroughTheLoadingTextsToTheDrive) {
+    ASSERT_TRUE(picture.ready());
+    const std::string dir = windowtest::makeShowDir("screens_loading");
+    HeldLoading loading(dir);
+    ASSERT_TRUE(loading.ready());
+    Program show;
+    ASSERT_TRUE(startShow(show, "teaser", dir));
+    ASSERT_TRUE(show.pressChar('d'));
+    ASSERT_TRUE(loading.waitForLoader(60)) << "the loader never opened the camera path";
+
+    // While the loader waits, the two loading texts take turns over the picture.
+    std::vector<Image> loadingFrames;
+    for (int i = 0; i < 40; ++i) {
+        loadingFrames.push_back(show.capture());
+        windowtest::sleepFor(0.025);
+    }
+    int withText = 0, distinct = 0;
+    for (size_t i = 0; i < loadingFrames.size(); ++i) {
+        withText += pixelsNear(loadingFrames[i], keyModelBand, loadingInk) > 100;
+        distinct += i > 0 && changedPixels(loadingFrames[i - 1], loadingFrames[i], keyModelBand) > 10;
+        EXPECT_TRUE(picture.shownIn(loadingFrames[i]));
+    }
+    EXPECT_EQ(withText, static_cast<int>(loadingFrames.size()));
+    EXPECT_GT(distinct, 0) << "the loading texts never alternated";
+
+    loading.release();
+    // The drive: the picture is gone, and "Press d to start" shows in red at the top left.
+    ASSERT_TRUE(waitForImage(
+        show,
+        [&](const Image& image) {
+            return !picture.shownIn(image) && pixelsNear(image, statusTextBand, statusRed) > 20;
+        },
+        60))
+        << "the drive never showed";
+    EXPECT_TRUE(show.running());
+    EXPECT_EQ(show.output().find("Error in"), std::string::npos) << show.output();
+}
+
+struct EscapeCase {
+    const char* name;
+    const char* program;
+    bool pressD;       // press d first
+    bool holdLoading;  // Escape while the loader thread waits for its last file
+    bool waitForDrive;
+};
+
+const EscapeCase escapeCases[] = {
+    {"AtTitle", "teaser", false, false, false},
+    {"AtTitleAccum", "teaser_accum", false, false, false},
+    {"DuringLoading", "teaser", true, true, false},
+    {"DuringDrive", "teaser", true, false, true},
+};
+
+class EscapeTest : public ScreensTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
+    const EscapeCase& c = GetParam();
+    ASSERT_TRUE(picture.ready());
+    const std::string dir = windowtest::makeShowDir(std::string("screens_escape_") + c.name);
+    HeldLoading loading(dir);
+    ASSERT_TRUE(loading.ready());
+    Program show;
+    ASSERT_TRUE(startShow(show, c.program, dir));
+    if (c.pressD) {
+        ASSERT_TRUE(show.pressChar('d'));
+    }
+    if (c.holdLoading) {
+        ASSERT_TRUE(loading.waitForLoader(60));
+    }
+    if (c.waitForDrive) {
+        // Let the loader through at once; the named pipe is only waited for here.
+        ASSERT_TRUE(loading.waitForLoader(60));
+        loading.release();
+        ASSERT_TRUE(waitForImage(show, [&](const Image& image) { return !picture.shownIn(image); }, 60));
+    }
+    ASSERT_TRUE(show.pressChar(27));
+    if (c.holdLoading) {
+        // The loader ends during the hold, as a short load does.
+        windowtest::sleepFor(1.0);
+        loading.release();
+    }
+
+    Clock::time_point resting;
+    ASSERT_TRUE(waitForEndScreenAtRest(show, resting)) << "the end screen's texts never came to rest";
+    const int status = show.waitForExit(20);
+    const double held = secondsSince(resting);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(held, 4.5);
+    EXPECT_LT(held, 6.5);
+    EXPECT_EQ(show.errorOutput().find("terminate"), std::string::npos) << show.errorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EscapeTest, ::testing::ValuesIn(escapeCases),
+                         [](const ::testing::TestParamInfo<EscapeCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// Escape while loading, with a loader that outlasts the end screen's hold: the program ends only
+// after the loader thread, with status 0, and every line it wrote is whole.
+TEST_F(ScreensTest, EndScreenWaitsForALoaderThatOutlastsTheHold) {
+    ASSERT_TRUE(picture.ready());
+    const std::string dir = windowtest::makeShowDir("screens_escape_long_loading");
+    HeldLoading loading(dir);
+    ASSERT_TRUE(loading.ready());
+    Program show;
+    ASSERT_TRUE(startShow(show, "teaser", dir));
+    ASSERT_TRUE(show.pressChar('d'));
+    ASSERT_TRUE(loading.waitForLoader(60));
+    ASSERT_TRUE(show.pressChar(27));
+
+    Clock::time_point resting;
+    ASSERT_TRUE(waitForEndScreenAtRest(show, resting));
+    EXPECT_EQ(show.waitForExit(7), -1) << "the program ended while its loader thread was still reading";
+    loading.release();
+    const auto released = Clock::now();
+    EXPECT_EQ(show.waitForExit(10), 0);
+    EXPECT_LT(secondsSince(released), 2.0);
+
+    // No line is torn or run into another.
+    const std::string counterLine = "Current Frames Per Second: ";
+    for (const std::string& line : show.outputLines()) {
+        const size_t at = line.find(counterLine);
+        if (at == std::string::npos)
+            continue;
+        EXPECT_EQ(at, 0u) << line;
+        const std::string digits = line.substr(at + counterLine.size());
+        EXPECT_TRUE(!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) << line;
+    }
+    const std::string log = testsupport::readFile(dir + "/messages.log");
+    EXPECT_TRUE(log.empty() || log.back() == '\n') << log;
+}
+
+}  // namespace
