@@ -2,9 +2,6 @@
 // restart, keys that need scene objects, and key l in each program.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "tests/support/report_capture.h"
+#include "tests/support/stdout_capture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -67,29 +65,6 @@ void accumKeyL() { blurFactor = nextBlurFactor(blurFactor); }
 void ignoreLeaveDrive() {}
 void ignoreCulling(bool) {}
 
-// Sends standard output to a file while it lives.
-class StdoutToFile {
-public:
-    explicit StdoutToFile(const std::string& path) {
-        fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            close(fd);
-        }
-    }
-    ~StdoutToFile() {
-        fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-    }
-    StdoutToFile(const StdoutToFile&) = delete;
-    StdoutToFile& operator=(const StdoutToFile&) = delete;
-
-private:
-    int saved;
-};
 
 class KeyboardTest : public ::testing::Test {
 protected:
@@ -122,7 +97,7 @@ protected:
     std::string pressAndRead(unsigned char key) {
         const std::string path = testsupport::makeScratchDir("keyboard_output") + "/stdout.txt";
         {
-            StdoutToFile out(path);
+            testsupport::StdoutToFile out(path);
             press(key);
         }
         return testsupport::readFile(path);

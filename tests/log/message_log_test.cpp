@@ -2,7 +2,6 @@
 // appending across runs, messages taken as they stand, whole lines from concurrent reporters.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,41 +12,16 @@
 #include <vector>
 
 #include "log/message_log.h"
+#include "tests/support/stdout_capture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 using testsupport::makeScratchDir;
+using testsupport::StdoutToFile;
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// Sends standard output (the descriptor, so every write reaches it) to a file while it lives.
-class StdoutToFile {
-public:
-    explicit StdoutToFile(const std::string& path) {
-        fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            close(fd);
-        }
-    }
-    ~StdoutToFile() { restore(); }
-    StdoutToFile(const StdoutToFile&) = delete;
-    StdoutToFile& operator=(const StdoutToFile&) = delete;
-    void restore() {
-        if (saved < 0)
-            return;
-        fflush(stdout);
-        dup2(saved, STDOUT_FILENO);
-        close(saved);
-        saved = -1;
-    }
-
-private:
-    int saved = -1;
-};
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
