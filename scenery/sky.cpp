@@ -1,0 +1,13 @@
+// scenery/sky.cpp -- reads the sky model on the loader thread.
+#include "scenery/sky.h"
+
+#include <string>
+
+#include "scenery/display_list.h"
+
+Sky::Sky() {
+    const std::string path = std::string("models/") + "sky.3ds";
+    // A missing or damaged file is reported by the reader; the sky then stays empty.
+    loader.Import3DS(model, path.c_str());
+    buildCornerArrays(model);
+}
