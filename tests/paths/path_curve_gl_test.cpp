@@ -18,6 +18,8 @@ struct FedVertex {
 };
 using Strip = std::vector<FedVertex>;
 
+bool sameVertex(const FedVertex& a, const FedVertex& b) { return a.x == b.x && a.y == b.y && a.colour == b.colour; }
+
 // Runs `draw` in feedback mode and rebuilds the line strips from the fed-back line segments.
 template <typename Draw>
 std::vector<Strip> feedBackStrips(Draw draw) {
@@ -37,8 +39,11 @@ std::vector<Strip> feedBackStrips(Draw draw) {
             ADD_FAILURE() << "unexpected feedback token " << token;
             break;
         }
-        if (token == GL_LINE_RESET_TOKEN || strips.empty())
-            strips.push_back({vertexAt(at + 1)});
+        // A strip goes on where the previous line ended; Mesa marks only some strip starts
+        // with a reset token.
+        const FedVertex from = vertexAt(at + 1);
+        if (token == GL_LINE_RESET_TOKEN || strips.empty() || !sameVertex(strips.back().back(), from))
+            strips.push_back({from});
         strips.back().push_back(vertexAt(at + 1 + vertexSize));
         at += 1 + 2 * vertexSize;
     }
