@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/three_ds_loader.h"
@@ -204,6 +206,29 @@ TEST_P(TextModelFile, KeepsLetterEdgesSharp) {
     EXPECT_GT(fronts, 0);
     EXPECT_GT(walls, 0);
     EXPECT_EQ(bent, 0);
+}
+
+// The letters are closed solids: taken by position, every edge of every triangle meets exactly one
+// edge running the other way, so no crack between a front and its walls lets the background through.
+TEST_P(TextModelFile, FormsClosedSolids) {
+    const LoadedText& text = loaded(GetParam());
+    ASSERT_GT(text.model.objectCount, 0);
+    using Key = std::array<float, 3>;
+    std::map<std::pair<Key, Key>, int> edges;  // directed edge by corner positions -> count
+    for (const MeshObject& object : text.model.objects)
+        for (int f = 0; f < object.faceCount; ++f)
+            for (int k = 0; k < 3; ++k) {
+                const Vec3& a = object.vertices[object.faces[f].vertexIndex[k]];
+                const Vec3& b = object.vertices[object.faces[f].vertexIndex[(k + 1) % 3]];
+                ++edges[{Key{a.x, a.y, a.z}, Key{b.x, b.y, b.z}}];
+            }
+    int unmatched = 0;
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1)
+            ++unmatched;
+    }
+    EXPECT_EQ(unmatched, 0) << "of " << edges.size() << " edges";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, TextModelFile, ::testing::ValuesIn(texts),

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -110,6 +111,27 @@ double signedArea(const Contour& c) {
     return area / 2;
 }
 
+// Removes points where the outline runs straight on (an on-curve point in the middle of a straight
+// side). The tessellator would join such a point to its neighbours with a triangle of no area; left
+// out, that triangle's long edge would meet the walls' two short ones in a T, not edge to edge.
+void dropStraightPoints(Contour& c) {
+    bool removed = true;
+    while (removed && c.size() > 3) {
+        removed = false;
+        for (size_t i = 0; i < c.size() && c.size() > 3; ++i) {
+            const Point2& prev = c[(i + c.size() - 1) % c.size()];
+            const Point2& here = c[i];
+            const Point2& after = c[(i + 1) % c.size()];
+            double ax = here.x - prev.x, ay = here.y - prev.y;
+            double bx = after.x - here.x, by = after.y - here.y;
+            if (ax * by - ay * bx == 0 && ax * bx + ay * by > 0) {
+                c.erase(c.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+            }
+        }
+    }
+}
+
 // The tessellator's callbacks collect triangles; vertex data carries point index + 1.
 struct TessState {
     std::deque<std::array<double, 3>> coords;
@@ -173,42 +195,43 @@ void tessellate(GlyphShape& glyph, const std::string& what) {
         const Point2& b = glyph.points[t[1]];
         const Point2& c = glyph.points[t[2]];
         double twiceArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if (twiceArea == 0)
-            continue;  // covers nothing, and would give its corners no normal
+        // A triangle of no area (three points on one line, as where a stem meets a crossbar) is kept:
+        // it covers nothing, but without it a long edge would meet two short ones in a T.
+        if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0])
+            continue;
         if (twiceArea < 0)
             std::swap(t[1], t[2]);
         glyph.triangles.push_back(t);
     }
 }
 
-// The whole text before it is split into meshes: positions in model units, and triangles that
-// know whether they belong to a letter's front or back (faces) or to its walls.
+// The whole text before it is split into meshes: positions in model units, and triangles with the
+// way they face (a front +z, a back -z, a wall away from its letter's ink) and whether they are walls.
+// The facing is stored rather than computed so that a triangle of no area goes with its neighbours.
 struct Solid {
     std::vector<std::array<double, 3>> vertices;
     std::vector<std::array<int, 3>> triangles;
+    std::vector<std::array<double, 3>> facing;
     std::vector<bool> isWall;
 
     int vertex(double x, double y, double z) {
         vertices.push_back({x, y, z});
         return static_cast<int>(vertices.size()) - 1;
     }
-    void triangle(int a, int b, int c, bool wall) {
+    void triangle(int a, int b, int c, const std::array<double, 3>& direction, bool wall) {
         triangles.push_back({a, b, c});
+        facing.push_back(direction);
         isWall.push_back(wall);
     }
-    // True when the side from which the corners run counter-clockwise looks towards `eye`.
+    // True when triangle t is turned towards `eye`.
     bool faces(size_t t, const std::array<double, 3>& eye) const {
-        const auto& a = vertices[triangles[t][0]];
-        const auto& b = vertices[triangles[t][1]];
-        const auto& c = vertices[triangles[t][2]];
-        double u[3], w[3], toEye[3];
+        double towards = 0;
         for (int i = 0; i < 3; ++i) {
-            u[i] = b[i] - a[i];
-            w[i] = c[i] - a[i];
-            toEye[i] = eye[i] - (a[i] + b[i] + c[i]) / 3;
+            double centre = (vertices[triangles[t][0]][i] + vertices[triangles[t][1]][i] +
+                             vertices[triangles[t][2]][i]) / 3;
+            towards += facing[t][i] * (eye[i] - centre);
         }
-        double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-        return n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2] > 0;
+        return towards > 0;
     }
 };
 
@@ -264,6 +287,12 @@ private:
 struct TextFont::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    bool ready = false;  // a scalable font is open
+
+    void requireFont() const {
+        if (!ready)
+            failTool("no font is open");
+    }
 
     ~Impl() {
         if (face)
@@ -276,8 +305,7 @@ struct TextFont::Impl {
     // `kerning`. `glyphIndex` is kept for the next character's kerning.
     GlyphShape load(unsigned char ch, double flatness, FT_UInt& glyphIndex, double& advance,
                     double& kerning) const {
-        if (!face)
-            failTool("no font is open");
+        requireFont();
         FT_UInt previous = glyphIndex;
         glyphIndex = FT_Get_Char_Index(face, ch);
         std::string what = std::string("the glyph of '") + static_cast<char>(ch) + "'";
@@ -309,6 +337,7 @@ struct TextFont::Impl {
             while (c.size() > 1 &&
                    std::hypot(c.back().x - c.front().x, c.back().y - c.front().y) < duplicatePointDistance)
                 c.pop_back();
+            dropStraightPoints(c);
             if (c.size() < 3)
                 continue;
             area += signedArea(c);
@@ -339,10 +368,12 @@ bool TextFont::open(const std::string& fontFile, std::string& problem) {
         problem = "the font " + fontFile + " has no outlines";
         return false;
     }
+    impl->ready = true;
     return true;
 }
 
 TextExtent TextFont::measure(const std::string& text, const TextStyle& style) const {
+    impl->requireFont();
     TextExtent extent;
     bool anyInk = false;
     double pen = 0;
@@ -374,6 +405,7 @@ TextExtent TextFont::measure(const std::string& text, const TextStyle& style) co
 void TextFont::addText(Model& model, const std::string& text, const TextStyle& style, double x, double y,
                        const std::array<double, 3>& eye, const std::string& name,
                        const std::string& faceMaterial, const std::string& sideMaterial) const {
+    impl->requireFont();
     Solid solid;
     const double scale = style.emSize / impl->face->units_per_EM;
     const double creaseCos = std::cos(style.creaseDegrees * pi / 180);
@@ -398,8 +430,8 @@ void TextFont::addText(Model& model, const std::string& text, const TextStyle& s
         }
         for (const auto& t : glyph.triangles) {
             int a = frontOf[t[0]], b = frontOf[t[1]], c = frontOf[t[2]];
-            solid.triangle(a, b, c, false);
-            solid.triangle(c + 1, b + 1, a + 1, false);
+            solid.triangle(a, b, c, {0, 0, 1}, false);
+            solid.triangle(c + 1, b + 1, a + 1, {0, 0, -1}, false);
         }
 
         // Walls: one quad per outline edge. At a point where the outline turns gently the two
@@ -429,12 +461,15 @@ void TextFont::addText(Model& model, const std::string& text, const TextStyle& s
                 int frontA = startOf[i], backA = startOf[i] + 1, frontB = endOf[j], backB = endOf[j] + 1;
                 // Walking from A to B with the ink on the right, the outside lies on the left; the
                 // corners below run counter-clockwise seen from there. Ink on the left mirrors them.
+                const double dx = contour[j].x - contour[i].x, dy = contour[j].y - contour[i].y;
                 if (glyph.inkOnRight) {
-                    solid.triangle(frontA, backB, backA, true);
-                    solid.triangle(frontA, frontB, backB, true);
+                    const std::array<double, 3> outside = {-dy, dx, 0};
+                    solid.triangle(frontA, backB, backA, outside, true);
+                    solid.triangle(frontA, frontB, backB, outside, true);
                 } else {
-                    solid.triangle(frontA, backA, backB, true);
-                    solid.triangle(frontA, backB, frontB, true);
+                    const std::array<double, 3> outside = {dy, -dx, 0};
+                    solid.triangle(frontA, backA, backB, outside, true);
+                    solid.triangle(frontA, backB, frontB, outside, true);
                 }
             }
         }
