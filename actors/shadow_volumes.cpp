@@ -36,31 +36,23 @@ uint32_t canonicalBits(float value) {
 
 bool isNan(Vec3 v) { return v.x != v.x || v.y != v.y || v.z != v.z; }
 
-// An edge's two end positions, in a fixed order, so that both directions of travel give one key.
-struct EdgeKey {
-    uint32_t bits[6];
-    bool operator==(const EdgeKey& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
-};
-
-EdgeKey makeKey(Vec3 a, Vec3 b) {
-    const uint32_t first[3] = {canonicalBits(a.x), canonicalBits(a.y), canonicalBits(a.z)};
-    const uint32_t second[3] = {canonicalBits(b.x), canonicalBits(b.y), canonicalBits(b.z)};
-    const bool swap = std::lexicographical_compare(second, second + 3, first, first + 3);
-    EdgeKey key;
-    std::memcpy(key.bits, swap ? second : first, sizeof first);
-    std::memcpy(key.bits + 3, swap ? first : second, sizeof second);
-    return key;
-}
-
-uint64_t hashKey(const EdgeKey& key) {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint32_t word : key.bits) {
-        h ^= word;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
-    }
+uint64_t mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
     return h;
 }
+
+// Equal positions (as floats compare) hash alike: +0 and -0 give one pattern.
+uint64_t hashPosition(Vec3 v) {
+    const uint64_t xy = (static_cast<uint64_t>(canonicalBits(v.x)) << 32) | canonicalBits(v.y);
+    return mix(mix(xy) ^ canonicalBits(v.z));
+}
+
+// The same for both directions of travel along an edge.
+uint64_t hashEdge(Vec3 a, Vec3 b) { return mix(hashPosition(a) + hashPosition(b)); }
 
 // The two end positions of edge k of a face, or false when a corner has no position or a
 // coordinate is NaN (such an edge equals no other edge).
@@ -72,6 +64,17 @@ bool edgeEnds(const MeshObject& object, const Face& face, int k, Vec3& a, Vec3& 
     a = object.vertices[from];
     b = object.vertices[to];
     return !isNan(a) && !isNan(b);
+}
+
+// A mesh without positions: no edge matches, as the search would find.
+void linkNothing(MeshObject& object) {
+    if (object.faceCount <= 0 || !object.faces)
+        return;
+    for (int i = 0; i < object.faceCount; ++i) {
+        object.faces[i].facing = 3;
+        for (int& neighbour : object.faces[i].neighbours)
+            neighbour = -2;
+    }
 }
 
 Vec3 extrude(Vec3 v, float lx, float ly, float lz) {
@@ -88,67 +91,61 @@ bool edgesMatch(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
 }
 
 void linkNeighbours(MeshObject& object) {
-    if (object.faceCount <= 0 || !object.faces)
+    if (object.faceCount <= 0 || !object.faces || !object.vertices) {
+        linkNothing(object);
         return;
+    }
     const int faceCount = object.faceCount;
     const int edgeCount = faceCount * 3;
 
-    // Each usable edge joins the group of its key; groups are numbered in order of first use.
-    std::vector<EdgeKey> keys(edgeCount);
+    // The search over all faces meets the edges of one key (the same two positions) in scan
+    // order, face by face, and stops at the first one on another face. That is the key's first
+    // edge, or, when the first edge lies on the searching face itself, the first edge on any other
+    // face; so these two are all a key needs to remember. The key's positions are read back from
+    // its first edge. Scratch memory is kept small: on the loader thread it is touched only once.
+    struct Group {
+        int first;           // edge index 3 * face + k
+        int firstOtherFace;  // -1: every edge of the key lies on the face of `first`
+    };
+    std::vector<Group> groups;
+    groups.reserve(edgeCount);
     std::vector<int> groupOf(edgeCount, -1);
     size_t capacity = 16;
     while (capacity < static_cast<size_t>(edgeCount) * 2)
         capacity *= 2;
-    std::vector<int> slots(capacity, -1);  // a representative edge of each group, -1 free
-    std::vector<int> groupFirstEdge;
+    std::vector<int> slots(capacity, -1);  // group index, -1 free
     for (int e = 0; e < edgeCount; ++e) {
         Vec3 a, b;
-        if (!object.vertices || !edgeEnds(object, object.faces[e / 3], e % 3, a, b))
+        if (!edgeEnds(object, object.faces[e / 3], e % 3, a, b))
             continue;
-        keys[e] = makeKey(a, b);
-        size_t slot = hashKey(keys[e]) & (capacity - 1);
-        while (slots[slot] >= 0 && !(keys[slots[slot]] == keys[e]))
-            slot = (slot + 1) & (capacity - 1);
-        if (slots[slot] < 0) {
-            slots[slot] = e;
-            groupOf[e] = static_cast<int>(groupFirstEdge.size());
-            groupFirstEdge.push_back(e);
-        } else {
-            groupOf[e] = groupOf[slots[slot]];
+        size_t slot = hashEdge(a, b) & (capacity - 1);
+        for (;; slot = (slot + 1) & (capacity - 1)) {
+            if (slots[slot] < 0) {
+                slots[slot] = static_cast<int>(groups.size());
+                groups.push_back({e, -1});
+                break;
+            }
+            Group& group = groups[slots[slot]];
+            Vec3 c, d;
+            edgeEnds(object, object.faces[group.first / 3], group.first % 3, c, d);
+            if (edgesMatch(a, b, c, d)) {
+                if (group.firstOtherFace < 0 && e / 3 != group.first / 3)
+                    group.firstOtherFace = e;
+                break;
+            }
         }
+        groupOf[e] = slots[slot];
     }
 
-    // The members of each group, in scan order (face, then edge), by a stable counting sort.
-    const size_t groupCount = groupFirstEdge.size();
-    std::vector<int> groupStart(groupCount + 1, 0);
-    for (int e = 0; e < edgeCount; ++e)
-        if (groupOf[e] >= 0)
-            ++groupStart[groupOf[e] + 1];
-    for (size_t g = 0; g < groupCount; ++g)
-        groupStart[g + 1] += groupStart[g];
-    std::vector<int> members(groupStart[groupCount]);
-    std::vector<int> fill(groupStart.begin(), groupStart.end() - 1);
-    for (int e = 0; e < edgeCount; ++e)
-        if (groupOf[e] >= 0)
-            members[fill[groupOf[e]]++] = e;
-
-    // The same writes, in the same order, as the search over all faces: the first member of the
-    // group on another face is the first match that search would meet. A face holds at most three
-    // members of a group and they lie together, so this skips at most three.
+    // The same writes, in the same order, as the search over all faces.
     for (int i = 0; i < faceCount; ++i) {
         Face& face = object.faces[i];
         face.facing = 3;
         for (int k = 0; k < 3; ++k) {
             const int group = groupOf[i * 3 + k];
             int match = -1;
-            if (group >= 0) {
-                for (int at = groupStart[group]; at < groupStart[group + 1]; ++at) {
-                    if (members[at] / 3 != i) {
-                        match = members[at];
-                        break;
-                    }
-                }
-            }
+            if (group >= 0)
+                match = groups[group].first / 3 != i ? groups[group].first : groups[group].firstOtherFace;
             if (match < 0) {
                 face.neighbours[k] = -2;
                 continue;
