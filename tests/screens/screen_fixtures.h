@@ -32,19 +32,24 @@ inline bool writePicture(const std::string& dir) {
     return testsupport::writeFile(dir + "/models/screenshot.bmp", pack::encodeBmp(image));
 }
 
-// <dir>/models/<file>: an untextured square of `side` model units with its lower left corner at
-// the origin, in the x-y plane, facing +z (the viewer of a text model).
-inline bool writeSquareText(const std::string& dir, const std::string& file, float side, Color color) {
+// <dir>/models/<file>: a square of `side` model units with its lower left corner at the origin, in
+// the x-y plane, facing +z (the viewer of a text model). With a texture file its material names
+// that picture and the corners get texture coordinates; the file itself is not written.
+inline bool writeSquareText(const std::string& dir, const std::string& file, float side, Color color,
+                            const std::string& textureFile = "") {
     pack::Model model;
     pack::Material material;
     material.name = "ink";
     material.red = color.r;
     material.green = color.g;
     material.blue = color.b;
+    material.textureFile = textureFile;
     model.materials.push_back(material);
     pack::Mesh mesh;
     mesh.name = "square";
     mesh.vertices = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
+    if (!textureFile.empty())
+        mesh.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     mesh.faces = {{0, 1, 2}, {0, 2, 3}};
     mesh.material = "ink";
     model.meshes.push_back(mesh);

@@ -161,4 +161,30 @@ TEST_F(TextModelDrawTest, FollowsItsPositionAlongTheFlight) {
     EXPECT_TRUE(near(testsupport::readPixel(viewWidth / 2, viewHeight / 2), inkColor));
 }
 
+TEST_F(TextModelDrawTest, TexturedTextTakesTheTextureBoundByTheCaller) {
+    // The text model has no texture table: its list enables texturing and binds nothing.
+    ASSERT_TRUE(screenfixtures::writeSquareText(dir, "schrift/textured.3DS", squareSide, {255, 255, 255},
+                                                "unused.bmp"));
+    const std::string path = dir + "/models/schrift/textured.3DS";
+    TextModel text(path.c_str(), -5, -5, 0, -5, -5, 0, 10);
+
+    constexpr Color texel = {30, 200, 60};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const uint8_t pixel[3] = {texel.r, texel.g, texel.b};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    text.draw();
+    EXPECT_TRUE(near(testsupport::readPixel(viewWidth / 2, viewHeight / 2), texel));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), texture);
+    glDeleteTextures(1, &texture);
+}
+
 }  // namespace
