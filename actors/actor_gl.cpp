@@ -41,6 +41,8 @@ void Actor::compileLists() {
 }
 
 int Actor::draw(float* light, bool castShadows) {
+    // Shadows need a light to be cast from; without one the actor is drawn unshadowed.
+    castShadows = castShadows && light;
     glPushMatrix();
     glPushAttrib(allAttributeGroups);
     glTranslatef(position.x, position.y, position.z);

@@ -246,7 +246,7 @@ TEST_P(ActorShadowTest, MarksExactlyTheGroundInShadow) {
 INSTANTIATE_TEST_SUITE_P(Table, ActorShadowTest, ::testing::ValuesIn(shadowCases),
                          [](const ::testing::TestParamInfo<ShadowCase>& p) { return std::string(p.param.name); });
 
-TEST_F(ActorGlTest, WithoutShadowsTheStencilStaysZeroAndTheLightIsUntouched) {
+TEST_F(ActorGlTest, WithoutShadowsOrLightTheStencilStaysZeroAndTheLightIsUntouched) {
     Actor actor(actorLikeModel(5));
     actor.startTilt(10);
     actor.update(0.5f, 3, 1, 30);
@@ -257,6 +257,7 @@ TEST_F(ActorGlTest, WithoutShadowsTheStencilStaysZeroAndTheLightIsUntouched) {
     EXPECT_EQ(actor.draw(light, false), 0);
     const float expected[4] = {1.3f, 30, -2.1f, 0.25f};
     EXPECT_EQ(std::memcmp(light, expected, sizeof light), 0);
+    EXPECT_EQ(actor.draw(nullptr, true), 0) << "no light: drawn without shadows";
     for (uint8_t value : testsupport::readStencil(viewWidth, viewHeight))
         ASSERT_EQ(value, 0);
     // The actor itself was drawn: its boxes (in the colour of no material, black) hide the grey ground.
