@@ -11,38 +11,74 @@
 
 namespace {
 
+// A vertex's running sum and the number of faces in it, side by side in one cache line.
+struct Accumulator {
+    Vec3 sum;
+    int shared;
+};
+
+// Sums and differences of floats: the double result rounded to float is the float result (a double
+// holds more than twice a float's precision), so these are vecmath::sum and vecmath::difference
+// without the conversions. The cross product and the divisions do need their doubles.
+inline Vec3 floatSum(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 floatDifference(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// 1 / -n in double for small counts, the same bits as dividing each time.
+constexpr int reciprocalTableSize = 64;
+struct Reciprocals {
+    double value[reciprocalTableSize];
+    Reciprocals() {
+        for (int n = 0; n < reciprocalTableSize; ++n)
+            value[n] = 1.0 / static_cast<double>(static_cast<float>(-n));
+    }
+};
+const Reciprocals reciprocals;
+
 void generateObjectNormals(MeshObject& object) {
     const int vertexCount = object.vertexCount > 0 ? object.vertexCount : 0;
-    object.normals.reset(new Vec3[vertexCount]());
-    Vec3* sums = object.normals.get();
-    std::unique_ptr<int[]> shared(new int[vertexCount]());
+    object.normals.reset(new Vec3[vertexCount]);
+    std::unique_ptr<Accumulator[]> accumulators(new Accumulator[vertexCount]());
+    Accumulator* acc = accumulators.get();
     const Vec3* vertices = object.vertices.get();
     if (vertices && object.faces) {
-        const auto inRange = [vertexCount](int index) { return index >= 0 && index < vertexCount; };
+        const auto inRange = [vertexCount](int index) {
+            return static_cast<unsigned>(index) < static_cast<unsigned>(vertexCount);
+        };
         for (int f = 0; f < object.faceCount; ++f) {
             const int* index = object.faces[f].vertexIndex;
             const int a = index[0], b = index[1], c = index[2];
             if (!inRange(a) || !inRange(b) || !inRange(c))
                 continue;
             const Vec3 p0 = vertices[a], p1 = vertices[b], p2 = vertices[c];
-            const Vec3 faceNormal = vecmath::cross(vecmath::difference(p0, p2), vecmath::difference(p2, p1));
+            const Vec3 faceNormal = vecmath::cross(floatDifference(p0, p2), floatDifference(p2, p1));
             // Faces are visited in increasing order, so every vertex sums its faces in the same
             // order as a search over all faces would; a vertex listed twice by a face adds once.
-            sums[a] = vecmath::sum(sums[a], faceNormal);
-            ++shared[a];
+            acc[a].sum = floatSum(acc[a].sum, faceNormal);
+            ++acc[a].shared;
             if (b != a) {
-                sums[b] = vecmath::sum(sums[b], faceNormal);
-                ++shared[b];
+                acc[b].sum = floatSum(acc[b].sum, faceNormal);
+                ++acc[b].shared;
             }
             if (c != a && c != b) {
-                sums[c] = vecmath::sum(sums[c], faceNormal);
-                ++shared[c];
+                acc[c].sum = floatSum(acc[c].sum, faceNormal);
+                ++acc[c].shared;
             }
         }
     }
     // Dividing by the negated count turns the direction round; with no faces it yields NaN.
-    for (int v = 0; v < vertexCount; ++v)
-        sums[v] = vecmath::normalize(vecmath::divide(sums[v], static_cast<float>(-shared[v])));
+    Vec3* normals = object.normals.get();
+    for (int v = 0; v < vertexCount; ++v) {
+        const Vec3 sum = acc[v].sum;
+        const int shared = acc[v].shared;
+        Vec3 divided;
+        if (shared < reciprocalTableSize) {
+            const double r = reciprocals.value[shared];
+            divided = {static_cast<float>(sum.x * r), static_cast<float>(sum.y * r), static_cast<float>(sum.z * r)};
+        } else {
+            divided = vecmath::divide(sum, static_cast<float>(-shared));
+        }
+        normals[v] = vecmath::normalize(divided);
+    }
 }
 
 }  // namespace

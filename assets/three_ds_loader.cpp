@@ -491,16 +491,19 @@ void ThreeDsLoader::ReadMaterialGroup(Model3ds& model, MeshObject& object, Chunk
 void ThreeDsLoader::repairObjects(Model3ds& model) {
     for (MeshObject& object : model.objects) {
         // Faces that name vertices the object does not have would be read out of bounds by every
-        // consumer; they are dropped.
+        // consumer; they are dropped. Most files have none, so the faces are only moved when needed.
+        const auto inRange = [&object](const Face& face) {
+            const unsigned count = static_cast<unsigned>(object.vertexCount);
+            return static_cast<unsigned>(face.vertexIndex[0]) < count &&
+                   static_cast<unsigned>(face.vertexIndex[1]) < count &&
+                   static_cast<unsigned>(face.vertexIndex[2]) < count;
+        };
         int kept = 0;
-        for (int f = 0; f < object.faceCount; ++f) {
-            const int* index = object.faces[f].vertexIndex;
-            bool inRange = true;
-            for (int k = 0; k < 3; ++k)
-                inRange = inRange && index[k] >= 0 && index[k] < object.vertexCount;
-            if (inRange)
+        while (kept < object.faceCount && inRange(object.faces[kept]))
+            ++kept;
+        for (int f = kept; f < object.faceCount; ++f)
+            if (inRange(object.faces[f]))
                 object.faces[kept++] = object.faces[f];
-        }
         if (kept < object.faceCount) {
             report(reportWarning, importSource, "%s: object \"%s\" has %d faces naming vertices beyond its %d; dropped",
                    file->name, object.name, object.faceCount - kept, object.vertexCount);
