@@ -1,43 +1,48 @@
 // actors/neighbour_scan.h -- the direct neighbour search: every edge against every edge of every face.
 //
-// Quadratic in faces (about half a minute for 65,535 faces), so the program uses linkNeighbours
-// instead; this is the reference that linkNeighbours is tested and measured against.
+// Quadratic in faces (minutes for 65,535 faces), so the program uses linkNeighbours instead;
+// this is the reference that linkNeighbours is tested and measured against.
 #pragma once
 #include "actors/actor.h"
+
+// A corner whose vertex index lies outside the vertices has no position; an edge with such an
+// end equals no other edge. NaN is left to edgesMatch.
+inline bool scanCorner(const MeshObject& object, int vertexIndex, Vec3& position) {
+    if (!object.vertices || vertexIndex < 0 || vertexIndex >= object.vertexCount)
+        return false;
+    position = object.vertices[vertexIndex];
+    return true;
+}
 
 inline void scanNeighbours(MeshObject& object) {
     if (object.faceCount <= 0 || !object.faces)
         return;
-    // A corner without a position makes an edge that equals no other; NaN is left to edgesMatch.
-    auto ends = [&object](const Face& face, int k, Vec3& a, Vec3& b) {
-        const int from = face.vertexIndex[k], to = face.vertexIndex[(k + 1) % 3];
-        if (!object.vertices || from < 0 || to < 0 || from >= object.vertexCount || to >= object.vertexCount)
-            return false;
-        a = object.vertices[from];
-        b = object.vertices[to];
-        return true;
-    };
     for (int i = 0; i < object.faceCount; ++i) {
-        object.faces[i].facing = 3;
+        Face& face = object.faces[i];
+        face.facing = 3;
         for (int k = 0; k < 3; ++k) {
             Vec3 a, b;
             bool found = false;
-            if (ends(object.faces[i], k, a, b)) {
+            if (scanCorner(object, face.vertexIndex[k], a) && scanCorner(object, face.vertexIndex[(k + 1) % 3], b)) {
                 for (int l = 0; l < object.faceCount && !found; ++l) {
                     if (l == i)
                         continue;
+                    Face& other = object.faces[l];
+                    Vec3 corner[3];
+                    bool has[3];
+                    for (int j = 0; j < 3; ++j)
+                        has[j] = scanCorner(object, other.vertexIndex[j], corner[j]);
                     for (int m = 0; m < 3 && !found; ++m) {
-                        Vec3 c, d;
-                        if (ends(object.faces[l], m, c, d) && edgesMatch(a, b, c, d)) {
-                            object.faces[i].neighbours[k] = l;
-                            object.faces[l].neighbours[m] = i;
+                        if (has[m] && has[(m + 1) % 3] && edgesMatch(a, b, corner[m], corner[(m + 1) % 3])) {
+                            face.neighbours[k] = l;
+                            other.neighbours[m] = i;
                             found = true;
                         }
                     }
                 }
             }
             if (!found)
-                object.faces[i].neighbours[k] = -2;
+                face.neighbours[k] = -2;
         }
     }
 }
