@@ -1,0 +1,166 @@
+// tools/pack/scene_drive.cpp -- the drive script replayed sample by sample, rider poses and views.
+#include "tools/pack/scene_drive.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pack::scene {
+
+namespace {
+
+constexpr double degreesPerRadian = 57.29577951308232;
+
+// The script's fixed samples (see app/drive.cpp).
+constexpr int runStartSecond = 140;
+constexpr int runStartLead = 39;
+constexpr int lapSample = 1;
+constexpr int leadJumpTo = 120;
+constexpr int secondJumpTo = 280;
+
+// Rider model points in model units: x right, y up, front towards -z (rear axle at the origin).
+constexpr P3 modelProbes[] = {
+    {0, 51, 0},            // rear axle
+    {0, 49.92, -236.217},  // front axle
+    {0, 49.92, -286.1},    // front of the front wheel
+    {0, 245, -155},        // helmet
+};
+
+}  // namespace
+
+std::vector<RunTick> cameraRunTicks() {
+    std::vector<RunTick> ticks;
+    int nextSecond = runStartSecond + 1;
+    int nextLead = runStartLead + 1;
+    int nextCamera = 0;
+    int cameraSample = -1;
+    bool arrived = true;
+    bool panning = true;
+    int panCount = 0;
+    int laps = 0;
+    while (true) {
+        const int second = nextSecond;
+        nextSecond = (nextSecond + 1) % secondSamples;
+        const int lead = nextLead;
+        nextLead = (nextLead + 1) % leadSamples;
+        bool waiting = false;
+        bool restart = false;
+        if (arrived) {
+            if (cameraSample >= cameraRunEnd) {
+                waiting = true;
+                if (second == lapSample) {
+                    ++laps;
+                    if (laps == 2) {
+                        restart = true;
+                    } else {
+                        nextLead = leadJumpTo;
+                        nextSecond = secondJumpTo;
+                    }
+                }
+            } else {
+                cameraSample = nextCamera++;
+                if (cameraSample == leadRewindAt)
+                    nextLead = 0;
+            }
+        }
+        if (restart)
+            break;
+        // The camera's track: fifty pan-in calls at the vantage point, then it follows.
+        if (panning) {
+            if (++panCount == panInTicks)
+                panning = false;
+            arrived = false;
+        } else {
+            arrived = true;
+        }
+        ticks.push_back({second, lead, cameraSample, arrived, waiting});
+    }
+    return ticks;
+}
+
+RiderPose riderPose(const std::vector<P3>& samples, int index) {
+    RiderPose pose{};
+    if (samples.size() < 2)
+        return pose;
+    const size_t i = std::min(static_cast<size_t>(std::max(index, 0)), samples.size() - 2);
+    pose.position = samples[i];
+    const double dx = samples[i + 1].x - samples[i].x;
+    const double dz = samples[i + 1].z - samples[i].z;
+    pose.heading = std::atan(dx / dz) * degreesPerRadian + 180;
+    const double h = pose.heading / degreesPerRadian;
+    // The model's front (0, 0, -1) turned by the heading about y.
+    pose.frontX = -std::sin(h);
+    pose.frontZ = -std::cos(h);
+    return pose;
+}
+
+std::vector<P3> riderProbes(const RiderPose& pose) {
+    std::vector<P3> out;
+    const double h = pose.heading / degreesPerRadian;
+    const double c = std::cos(h), s = std::sin(h);
+    for (const P3& m : modelProbes) {
+        // glRotate about y: x' = x cos + z sin, z' = -x sin + z cos.
+        const double x = m.x * c + m.z * s;
+        const double z = -m.x * s + m.z * c;
+        out.push_back({pose.position.x + x * riderScale, pose.position.y + m.y * riderScale,
+                       pose.position.z + z * riderScale});
+    }
+    return out;
+}
+
+Projected project(const View& view, P3 p) {
+    double fx = view.center.x - view.eye.x, fy = view.center.y - view.eye.y, fz = view.center.z - view.eye.z;
+    const double fl = std::sqrt(fx * fx + fy * fy + fz * fz);
+    fx /= fl, fy /= fl, fz /= fl;
+    // side = f x up with up = (0, 1, 0); then u = side x f, as gluLookAt builds them.
+    double sx = -fz, sy = 0, sz = fx;
+    const double sl = std::sqrt(sx * sx + sz * sz);
+    sx /= sl, sz /= sl;
+    const double ux = sy * fz - sz * fy, uy = sz * fx - sx * fz, uz = sx * fy - sy * fx;
+    const double rx = p.x - view.eye.x, ry = p.y - view.eye.y, rz = p.z - view.eye.z;
+    const double depth = rx * fx + ry * fy + rz * fz;
+    const double xe = rx * sx + ry * sy + rz * sz;
+    const double ye = rx * ux + ry * uy + rz * uz;
+    // tan(45 degrees) = 1 and the aspect is 1.
+    return {xe / depth, ye / depth, depth};
+}
+
+bool inFrustum(const View& view, P3 p, double margin) {
+    const Projected q = project(view, p);
+    const double limit = 1 - margin;
+    return q.depth > nearPlane && q.depth < farPlane && std::fabs(q.x) <= limit && std::fabs(q.y) <= limit;
+}
+
+bool segmentHitsBuilding(P3 a, P3 b, const Building& building) {
+    const double lo[3] = {building.foot.x0, groundHeight, building.foot.z0};
+    const double hi[3] = {building.foot.x1, building.height, building.foot.z1};
+    const double from[3] = {a.x, a.y, a.z};
+    const double step[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    double enter = 0, leave = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(step[k]) < 1e-12) {
+            if (from[k] < lo[k] || from[k] > hi[k])
+                return false;
+            continue;
+        }
+        double t0 = (lo[k] - from[k]) / step[k];
+        double t1 = (hi[k] - from[k]) / step[k];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+double distanceToBuilding(P3 p, const Building& building) {
+    const double dx = std::max({building.foot.x0 - p.x, 0.0, p.x - building.foot.x1});
+    const double dy = std::max({groundHeight - p.y, 0.0, p.y - building.height});
+    const double dz = std::max({building.foot.z0 - p.z, 0.0, p.z - building.foot.z1});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+double distance(P3 a, P3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+
+}  // namespace pack::scene

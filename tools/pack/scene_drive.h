@@ -1,0 +1,74 @@
+// tools/pack/scene_drive.h -- the drive as far as the scene's design needs it: which samples the
+// script hands out on each tick of the camera run, where the riders are, and what the camera sees.
+//
+// The camera path is designed by playing the script forward (camera_path.cpp); the same helpers
+// let the tests check the written pack against the real drive.
+#pragma once
+#include <vector>
+
+#include "tools/pack/scene_layout.h"
+
+namespace pack::scene {
+
+constexpr int leadSamples = 250;    // street_2.ase
+constexpr int secondSamples = 450;  // street.ase
+constexpr int cameraSamples = 700;  // cam.ASE
+constexpr int cameraRunEnd = 570;   // the camera stops at this sample and waits
+constexpr int leadRewindAt = 370;   // camera sample at which the lead rider jumps back to its start
+constexpr int panInTicks = 50;
+
+// The camera's vantage point before the run; it looks at the origin from there.
+constexpr P3 vantageEye{164.7720184326, 41.4443855286, 45.1201820374};
+// Shadows are cast from this point (the drive light's position taken as a point).
+constexpr P3 shadowLight{0, 30, 0};
+constexpr double nearPlane = 10;
+constexpr double farPlane = 800;
+constexpr double riderScale = 0.03;  // model units to world units
+
+// One tick of the camera run, from its first tick until the script starts again.
+struct RunTick {
+    int second;        // street sample handed out
+    int lead;          // street_2 sample handed out
+    int cameraSample;  // last camera sample handed out
+    bool following;    // the eye is on the camera path (else it waits at the vantage point, panning)
+    bool waiting;      // the camera has arrived at its last sample
+};
+
+// The script from the tick after the second rider handed out sample 140 (the lead rider 39) until
+// the restart, sample by sample as updateDrive hands them out.
+std::vector<RunTick> cameraRunTicks();
+
+// A rider on its sample: position and the heading the drive computes (degrees, from the slope
+// x/z alone), and the direction the model's front then points to (x, z).
+struct RiderPose {
+    P3 position;
+    double heading;
+    double frontX, frontZ;
+};
+RiderPose riderPose(const std::vector<P3>& samples, int index);
+
+// Points on the rider's body for distance and visibility checks: rear and front wheels, the tip
+// of the front wheel and the rider's helmet (the model untilted).
+std::vector<P3> riderProbes(const RiderPose& pose);
+
+struct View {
+    P3 eye;
+    P3 center;
+};
+
+// Where a point lands in the picture: x and y in normalised device coordinates of the drive's
+// projection (90 degrees, aspect 1), depth the distance along the viewing axis. Up is (0, 1, 0).
+struct Projected {
+    double x, y, depth;
+};
+Projected project(const View& view, P3 p);
+bool inFrustum(const View& view, P3 p, double margin);
+
+// True when the segment a-b passes through the building's box.
+bool segmentHitsBuilding(P3 a, P3 b, const Building& building);
+// Distance from p to the building's box (0 inside).
+double distanceToBuilding(P3 p, const Building& building);
+
+double distance(P3 a, P3 b);
+
+}  // namespace pack::scene

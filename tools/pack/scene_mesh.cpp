@@ -1,0 +1,170 @@
+// tools/pack/scene_mesh.cpp -- closed solids and textured quads appended to a pack::Mesh.
+#include "tools/pack/scene_mesh.h"
+
+#include <cmath>
+#include <vector>
+
+#include "tools/writers/tool_error.h"
+
+namespace pack::scene {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// Two directions square to `axis` and to each other, (u, v, axis) right-handed.
+void frameAround(P3 axis, P3& u, P3& v) {
+    const P3 w = normalized(axis);
+    const P3 reference = std::fabs(w.y) < 0.9 ? P3{0, 1, 0} : P3{1, 0, 0};
+    u = normalized(cross(reference, w));
+    v = cross(w, u);
+}
+
+}  // namespace
+
+P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+P3 operator*(P3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+P3 cross(P3 a, P3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double dot(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+P3 normalized(P3 a) { return a * (1 / std::sqrt(dot(a, a))); }
+
+uint16_t addVertex(Mesh& mesh, P3 p, Swatch uv) {
+    if (mesh.vertices.size() >= 65535)
+        failTool("mesh \"" + mesh.name + "\" needs more than 65535 vertices");
+    mesh.vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+    mesh.texCoords.push_back({uv.u, uv.v});
+    return static_cast<uint16_t>(mesh.vertices.size() - 1);
+}
+
+void addFacingAway(Mesh& mesh, uint16_t a, uint16_t b, uint16_t c, P3 inside) {
+    auto at = [&](uint16_t i) { return P3{mesh.vertices[i][0], mesh.vertices[i][1], mesh.vertices[i][2]}; };
+    const P3 pa = at(a), pb = at(b), pc = at(c);
+    const P3 normal = cross(pb - pa, pc - pa);
+    const P3 middle = (pa + pb + pc) * (1.0 / 3);
+    if (dot(normal, middle - inside) >= 0)
+        mesh.faces.push_back({a, b, c});
+    else
+        mesh.faces.push_back({a, c, b});
+}
+
+void addTube(Mesh& mesh, P3 a, P3 b, double ra, double rb, int sides, Swatch uv) {
+    P3 u, v;
+    frameAround(b - a, u, v);
+    const P3 middle = (a + b) * 0.5;
+    std::vector<uint16_t> ringA, ringB;
+    for (int i = 0; i < sides; ++i) {
+        const double t = 2 * pi * i / sides;
+        const P3 radial = u * std::cos(t) + v * std::sin(t);
+        ringA.push_back(addVertex(mesh, a + radial * ra, uv));
+        ringB.push_back(addVertex(mesh, b + radial * rb, uv));
+    }
+    // The caps get their own ring vertices, so the rim is a hard edge.
+    std::vector<uint16_t> capA, capB;
+    for (int i = 0; i < sides; ++i) {
+        capA.push_back(addVertex(mesh, {mesh.vertices[ringA[i]][0], mesh.vertices[ringA[i]][1], mesh.vertices[ringA[i]][2]}, uv));
+        capB.push_back(addVertex(mesh, {mesh.vertices[ringB[i]][0], mesh.vertices[ringB[i]][1], mesh.vertices[ringB[i]][2]}, uv));
+    }
+    const uint16_t centreA = addVertex(mesh, a, uv);
+    const uint16_t centreB = addVertex(mesh, b, uv);
+    for (int i = 0; i < sides; ++i) {
+        const int j = (i + 1) % sides;
+        addFacingAway(mesh, ringA[i], ringA[j], ringB[j], middle);
+        addFacingAway(mesh, ringA[i], ringB[j], ringB[i], middle);
+        addFacingAway(mesh, centreA, capA[i], capA[j], middle);
+        addFacingAway(mesh, centreB, capB[i], capB[j], middle);
+    }
+}
+
+void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, Swatch uv) {
+    const uint16_t top = addVertex(mesh, centre + P3{0, radii.y, 0}, uv);
+    std::vector<std::vector<uint16_t>> ring(rings - 1);
+    for (int j = 1; j < rings; ++j) {
+        const double phi = pi * j / rings;
+        for (int i = 0; i < around; ++i) {
+            const double t = 2 * pi * i / around;
+            ring[j - 1].push_back(addVertex(
+                mesh, centre + P3{radii.x * std::sin(phi) * std::cos(t), radii.y * std::cos(phi), radii.z * std::sin(phi) * std::sin(t)},
+                uv));
+        }
+    }
+    const uint16_t bottom = addVertex(mesh, centre - P3{0, radii.y, 0}, uv);
+    for (int i = 0; i < around; ++i) {
+        const int k = (i + 1) % around;
+        addFacingAway(mesh, top, ring[0][i], ring[0][k], centre);
+        for (int j = 0; j + 1 < rings - 1; ++j) {
+            addFacingAway(mesh, ring[j][i], ring[j][k], ring[j + 1][k], centre);
+            addFacingAway(mesh, ring[j][i], ring[j + 1][k], ring[j + 1][i], centre);
+        }
+        addFacingAway(mesh, bottom, ring[rings - 2][i], ring[rings - 2][k], centre);
+    }
+}
+
+void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, int tubeSides, Swatch uv) {
+    std::vector<std::vector<uint16_t>> index(around, std::vector<uint16_t>(tubeSides));
+    for (int i = 0; i < around; ++i) {
+        const double t = 2 * pi * i / around;
+        for (int j = 0; j < tubeSides; ++j) {
+            const double f = 2 * pi * j / tubeSides;
+            const double r = major + minor * std::cos(f);
+            index[i][j] = addVertex(mesh, centre + P3{minor * std::sin(f), r * std::cos(t), r * std::sin(t)}, uv);
+        }
+    }
+    for (int i = 0; i < around; ++i) {
+        const int k = (i + 1) % around;
+        // The middle of the tube under this quad lies inside the solid.
+        const double t = 2 * pi * (i + 0.5) / around;
+        const P3 core = centre + P3{0, major * std::cos(t), major * std::sin(t)};
+        for (int j = 0; j < tubeSides; ++j) {
+            const int m = (j + 1) % tubeSides;
+            addFacingAway(mesh, index[i][j], index[k][j], index[k][m], core);
+            addFacingAway(mesh, index[i][j], index[k][m], index[i][m], core);
+        }
+    }
+}
+
+namespace {
+
+// The six sides of a box given by its eight corners (bit 0: +first axis, bit 1: +second, bit 2:
+// +third), each side with its own four vertices.
+void addCorners(Mesh& mesh, const P3 corner[8], Swatch uv) {
+    const int sides[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    P3 inside{0, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        inside = inside + corner[i] * 0.125;
+    for (const auto& side : sides) {
+        uint16_t v[4];
+        for (int k = 0; k < 4; ++k)
+            v[k] = addVertex(mesh, corner[side[k]], uv);
+        addFacingAway(mesh, v[0], v[1], v[2], inside);
+        addFacingAway(mesh, v[0], v[2], v[3], inside);
+    }
+}
+
+}  // namespace
+
+void addBox(Mesh& mesh, P3 centre, P3 half, Swatch uv) {
+    P3 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = centre + P3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
+    addCorners(mesh, corner, uv);
+}
+
+void addBeam(Mesh& mesh, P3 a, P3 b, P3 side, double width, double depth, Swatch uv) {
+    const P3 across = normalized(cross(b - a, side)) * (depth / 2);
+    const P3 half = side * (width / 2);
+    P3 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = ((i & 1) ? b : a) + ((i & 2) ? half : half * -1) + ((i & 4) ? across : across * -1);
+    addCorners(mesh, corner, uv);
+}
+
+void addQuad(Mesh& mesh, const P3 corners[4], const float uvs[4][2]) {
+    uint16_t v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = addVertex(mesh, corners[k], {uvs[k][0], uvs[k][1]});
+    mesh.faces.push_back({v[0], v[1], v[2]});
+    mesh.faces.push_back({v[0], v[2], v[3]});
+}
+
+}  // namespace pack::scene

@@ -1,0 +1,49 @@
+// tools/pack/scene_mesh.h -- closed solids and textured quads appended to a pack::Mesh.
+//
+// Every solid is closed and two-manifold (each edge joins exactly two of its triangles, matched by
+// position) and its triangles face outwards, counter-clockwise seen from outside, so that shadow
+// volumes find clean silhouettes. Solids appended to one mesh never share an edge with each other.
+// Smooth solids share their vertices; boxes give each side its own, so their edges look hard.
+// Every vertex of a solid gets one texture coordinate (a palette swatch), for models whose
+// textures are colour palettes.
+#pragma once
+#include <cstdint>
+
+#include "tools/pack/scene_layout.h"
+#include "tools/writers/pack_model.h"
+
+namespace pack::scene {
+
+struct Swatch {
+    float u, v;
+};
+
+// Appends a vertex and returns its index; the mesh must stay within 65535 vertices.
+uint16_t addVertex(Mesh& mesh, P3 p, Swatch uv);
+// Appends triangle a, b, c turned so that it faces away from `inside`.
+void addFacingAway(Mesh& mesh, uint16_t a, uint16_t b, uint16_t c, P3 inside);
+
+// A cylinder from a to b (radius ra at a, rb at b) with flat caps.
+void addTube(Mesh& mesh, P3 a, P3 b, double ra, double rb, int sides, Swatch uv);
+// An ellipsoid with its poles on the y axis.
+void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, Swatch uv);
+// A ring about the x axis: `major` from the axis to the middle of the tube, tube radius `minor`.
+void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, int tubeSides, Swatch uv);
+// A box of the given half sizes, axis-aligned.
+void addBox(Mesh& mesh, P3 centre, P3 half, Swatch uv);
+// A box from a to b, `width` across along `side` (a unit vector square to b - a) and `depth` across
+// the third direction.
+void addBeam(Mesh& mesh, P3 a, P3 b, P3 side, double width, double depth, Swatch uv);
+
+// A quad with its own four vertices and texture coordinates, corners counter-clockwise seen from
+// the side it faces.
+void addQuad(Mesh& mesh, const P3 corners[4], const float uvs[4][2]);
+
+P3 operator+(P3 a, P3 b);
+P3 operator-(P3 a, P3 b);
+P3 operator*(P3 a, double s);
+P3 cross(P3 a, P3 b);
+double dot(P3 a, P3 b);
+P3 normalized(P3 a);
+
+}  // namespace pack::scene
