@@ -15,7 +15,7 @@ namespace pack {
 // which shows a front at about three quarters of its colour, so their colours are pale; the key and
 // loading texts are drawn unlit and show their colours as they are. The screens draw without a
 // depth test, so the walls' darker colour is what gives the letters their depth.
-const TextModelSpec textModelSpecs[textModelCount] = {
+const TextModelEntry textModelTable[textModelCount] = {
     {"Just.3ds", "Just", {-150, 20, -30, 20, 70}, 8, {255, 225, 100}, {205, 115, 30}},
     {"plux.3ds", "plux", {-12, 50, -12, 19.5, 50}, 8, {255, 225, 100}, {205, 115, 30}},
     {"it.3ds", "it", {120, 20, 10, 20, 70}, 8, {255, 225, 100}, {205, 115, 30}},
@@ -48,9 +48,9 @@ const Line lines[] = {
     {{6}, false},       {{7, 8}, true}, {{9}, false}, {{10}, false},
 };
 
-TextStyle styleOf(const TextModelSpec& spec) {
+TextStyle styleOf(const TextModelEntry& entry) {
     TextStyle style;
-    style.emSize = spec.emSize / textScale;
+    style.emSize = entry.emSize / textScale;
     style.depth = style.emSize * depthPerEm;
     return style;
 }
@@ -64,14 +64,14 @@ struct Placement {
 std::vector<Placement> placeAll(const TextFont& font) {
     std::vector<Placement> placements(textModelCount);
     for (const Line& line : lines) {
-        const TextModelSpec& first = textModelSpecs[line.models.front()];
+        const TextModelEntry& first = textModelTable[line.models.front()];
         const double baseline = restingCoordinate(first.flyIn.startY, first.flyIn.endY, first.flyIn.steps);
         std::vector<double> pens;
         double shift = 0;
         if (line.alternatives) {
             double centres = 0;
             for (int m : line.models) {
-                TextExtent e = font.measure(textModelSpecs[m].text, styleOf(textModelSpecs[m]));
+                TextExtent e = font.measure(textModelTable[m].text, styleOf(textModelTable[m]));
                 centres += (e.inkLeft + e.inkRight) / 2 * textScale;
                 pens.push_back(0);
             }
@@ -80,8 +80,8 @@ std::vector<Placement> placeAll(const TextFont& font) {
             const double space = font.measure(" ", styleOf(first)).advance * textScale;
             double pen = 0, left = 0, right = 0;
             for (size_t k = 0; k < line.models.size(); ++k) {
-                const TextModelSpec& spec = textModelSpecs[line.models[k]];
-                TextExtent e = font.measure(spec.text, styleOf(spec));
+                const TextModelEntry& entry = textModelTable[line.models[k]];
+                TextExtent e = font.measure(entry.text, styleOf(entry));
                 if (k == 0)
                     left = pen + e.inkLeft * textScale;
                 right = pen + e.inkRight * textScale;
@@ -91,7 +91,7 @@ std::vector<Placement> placeAll(const TextFont& font) {
             shift = -(left + right) / 2;
         }
         for (size_t k = 0; k < line.models.size(); ++k) {
-            const TextFlyIn& f = textModelSpecs[line.models[k]].flyIn;
+            const TextFlyIn& f = textModelTable[line.models[k]].flyIn;
             Placement& p = placements[line.models[k]];
             p.penX = (pens[k] + shift - restingCoordinate(f.startX, f.endX, f.steps)) / textScale;
             p.penY = (baseline - restingCoordinate(f.startY, f.endY, f.steps)) / textScale;
@@ -114,20 +114,20 @@ void addTextModels(Files& files) {
 
     std::vector<Placement> placements = placeAll(font);
     for (int m = 0; m < textModelCount; ++m) {
-        const TextModelSpec& spec = textModelSpecs[m];
+        const TextModelEntry& entry = textModelTable[m];
         Model model;
-        model.materials.push_back({"TextFront", spec.front[0], spec.front[1], spec.front[2], ""});
-        model.materials.push_back({"TextSide", spec.side[0], spec.side[1], spec.side[2], ""});
-        std::string stem = spec.file;
+        model.materials.push_back({"TextFront", entry.front[0], entry.front[1], entry.front[2], ""});
+        model.materials.push_back({"TextSide", entry.side[0], entry.side[1], entry.side[2], ""});
+        std::string stem = entry.file;
         stem = stem.substr(0, stem.find('.'));
         // The eye in the model's own units, with the text at rest.
-        const TextFlyIn& f = spec.flyIn;
+        const TextFlyIn& f = entry.flyIn;
         const std::array<double, 3> eye = {-restingCoordinate(f.startX, f.endX, f.steps) / textScale,
                                            -restingCoordinate(f.startY, f.endY, f.steps) / textScale,
                                            -textEyeDepth / textScale};
-        font.addText(model, spec.text, styleOf(spec), placements[m].penX, placements[m].penY, eye, stem,
+        font.addText(model, entry.text, styleOf(entry), placements[m].penX, placements[m].penY, eye, stem,
                      "TextFront", "TextSide");
-        files.push_back({std::string("models/schrift/") + spec.file, encode3ds(model)});
+        files.push_back({std::string("models/schrift/") + entry.file, encode3ds(model)});
     }
 }
 

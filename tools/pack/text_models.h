@@ -24,7 +24,7 @@ constexpr double restingCoordinate(double start, double end, int steps) {
     return start + (end - start) * (steps - 1) / steps;
 }
 
-struct TextModelSpec {
+struct TextModelEntry {
     const char* file;  // under models/schrift/
     const char* text;  // what it shows
     TextFlyIn flyIn;   // as the title and end screens fly it in (eye units)
@@ -34,6 +34,6 @@ struct TextModelSpec {
 };
 
 constexpr int textModelCount = 11;
-extern const TextModelSpec textModelSpecs[textModelCount];
+extern const TextModelEntry textModelTable[textModelCount];
 
 }  // namespace pack
