@@ -64,6 +64,13 @@ int pixelsNear(const Image& image, Band band, windowtest::Rgb color) {
     return found;
 }
 
+// Writes a capture as a binary PPM next to the show, for looking at a failure.
+void saveImage(const Image& image, const std::string& path) {
+    std::string ppm = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+    ppm.append(image.rgb.begin(), image.rgb.end());
+    testsupport::writeFile(path, ppm);
+}
+
 bool sameImage(const Image& a, const Image& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
 }
@@ -79,7 +86,8 @@ public:
 
     // True when every corner block of the window shows the picture.
     bool shownIn(const Image& image) const {
-        const int blocks[][2] = {{20, 200}, {20, 520}, {720, 520}, {720, 200}};
+        // Clear of the texts' flights, the key and loading texts and the frame counter.
+        const int blocks[][2] = {{20, 20}, {620, 20}, {20, 520}, {720, 520}};
         for (const auto& block : blocks) {
             if (!blockMatches(image, block[0], block[1]))
                 return false;
@@ -199,17 +207,20 @@ private:
 class ScreensTest : public windowtest::WindowTest {
 protected:
     bool startShow(Program& show, const std::string& program, const std::string& dir) {
+        showDir = dir;
         if (!show.start({windowtest::programPath(program), dir, "n\n", {"SDL_AUDIODRIVER=dummy"}, {}}))
             return false;
         return show.waitForWindow() && show.waitForSize(windowWidth, windowHeight);
     }
 
     // Polls the window until `done` holds for a capture; false on timeout.
+    // The last capture is kept (in `last` when given) and, on a timeout, saved as last.ppm in `dir`.
     template <typename Done>
     bool waitForImage(Program& show, Done done, double seconds, Image* last = nullptr) {
         const auto start = Clock::now();
+        Image image;
         while (secondsSince(start) < seconds && show.running()) {
-            Image image = show.capture();
+            image = show.capture();
             if (done(image)) {
                 if (last)
                     *last = image;
@@ -217,6 +228,7 @@ protected:
             }
             windowtest::sleepFor(0.03);
         }
+        saveImage(image, showDir + "/last.ppm");
         return false;
     }
 
@@ -244,13 +256,15 @@ protected:
     }
 
     PictureCheck picture;
+    std::string showDir;
 };
 
 TEST_F(ScreensTest, TitleShowsThePictureWhileTheSixTitlesArrive) {
     ASSERT_TRUE(picture.ready());
     Program show;
     ASSERT_TRUE(startShow(show, "teaser", windowtest::makeShowDir("screens_title")));
-    // Stop the frames (key 0) early in the fly-in, long before the sixth title has come.
+    // Stop the frames (key 0) once the first has been drawn, long before the sixth title has come.
+    ASSERT_TRUE(waitForImage(show, [&](const Image& image) { return picture.shownIn(image); }, 30));
     ASSERT_TRUE(show.pressChar('0'));
     windowtest::sleepFor(0.3);
     const Image early = show.capture();
@@ -261,6 +275,8 @@ TEST_F(ScreensTest, TitleShowsThePictureWhileTheSixTitlesArrive) {
         return pixelsNear(image, keyModelBand, keyModelInk) > 100;
     };
     ASSERT_TRUE(waitForImage(show, keyModelShown, 30, &late)) << "the key-d model never showed";
+    saveImage(early, showDir + "/early.ppm");
+    saveImage(late, showDir + "/late.ppm");
     EXPECT_TRUE(picture.shownIn(early));
     EXPECT_TRUE(picture.shownIn(late));
     EXPECT_GT(changedPixels(early, late, lastTitleBand), 300) << "the sixth title arrived after the pause";
