@@ -12,6 +12,7 @@
 #include "actors/actor.h"
 #include "tests/actors/test_meshes.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -266,6 +267,35 @@ TEST_F(ActorGlTest, WithoutShadowsOrLightTheStencilStaysZeroAndTheLightIsUntouch
         for (int px = 0; px < viewWidth; px += 4)
             hidden += testsupport::readPixel(px, py).r < 64;
     EXPECT_GT(hidden, 20);
+}
+
+// The lead rider of the asset pack, as the display makes and draws it: two frames give the same
+// shadow, because each frame classifies its faces afresh and leaves them unclassified.
+TEST_F(ActorGlTest, PackRiderCastsTheSameShadowEveryFrame) {
+    testsupport::ScopedWorkDir inPack(testsupport::packDir());
+    Actor actor(2);
+    ASSERT_GE(actor.model.objectCount, 5);
+    actor.update(0, 0, 2, 20);
+    actor.loadTextures();
+    actor.compileLists();
+    std::vector<uint8_t> frames[2];
+    for (std::vector<uint8_t>& stencil : frames) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        drawGround();
+        float light[4] = {1.3f, 30, -2.1f, 0};
+        actor.draw(light, true);
+        stencil = testsupport::readStencil(viewWidth, viewHeight);
+        for (const MeshObject& object : actor.model.objects)
+            for (int f = 0; f < object.faceCount; ++f)
+                ASSERT_EQ(object.faces[f].facing, 3);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(frames[0], frames[1]);
+    size_t marked = 0;
+    for (uint8_t value : frames[0])
+        marked += value != 0;
+    EXPECT_GT(marked, 500u);
+    EXPECT_LT(marked, frames[0].size() / 4);
 }
 
 // The state a draw could leave changed, read as numbers.

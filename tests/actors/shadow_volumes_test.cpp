@@ -10,7 +10,9 @@
 
 #include "actors/actor.h"
 #include "actors/neighbour_scan.h"
+#include "assets/three_ds_loader.h"
 #include "tests/actors/test_meshes.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -239,6 +241,36 @@ TEST_P(LinkEquivalenceTest, SameLinksAsTheDirectScan) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkEquivalenceTest, ::testing::ValuesIn(linkCases),
                          [](const ::testing::TestParamInfo<LinkCase>& p) { return std::string(p.param.name); });
+
+// The riders of the asset pack, as the program reads them: real seams, open edges and all.
+class PackRiderTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PackRiderTest, SameLinksAsTheDirectScan) {
+    Model3ds linear, direct;
+    const std::string path = testsupport::packDir() + "/models/" + GetParam();
+    ThreeDsLoader loader;
+    ASSERT_TRUE(loader.Import3DS(linear, path.c_str()));
+    ASSERT_TRUE(ThreeDsLoader().Import3DS(direct, path.c_str()));
+    ASSERT_GE(linear.objectCount, 5) << "the draw spins mesh objects 3 and 4";
+    int links = 0;
+    for (int o = 0; o < linear.objectCount; ++o) {
+        MeshObject& a = linear.objects[o];
+        MeshObject& b = direct.objects[o];
+        linkNeighbours(a);
+        scanNeighbours(b);
+        for (int f = 0; f < a.faceCount; ++f)
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_EQ(a.faces[f].neighbours[k], b.faces[f].neighbours[k]) << "object " << o << " face " << f;
+                links += a.faces[f].neighbours[k] >= 0;
+            }
+    }
+    EXPECT_GT(links, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackRiderTest, ::testing::Values("plux.3DS", "plux_red.3DS"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param).substr(0, std::string(p.param).find('.'));
+                         });
 
 TEST(LinkNeighbours, LaterSearchesOverwriteEarlierLinksOnASharedEdge) {
     // Three faces on the edge (0,0,0)-(1,0,0). Face 0 links to face 1 (its first match) and face 1
