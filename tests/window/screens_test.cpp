@@ -337,9 +337,9 @@ const EscapeCase escapeCases[] = {
     {"DuringDrive", "teaser", true, false, true},
 };
 
-class EscapeTest : public ScreensTest, public ::testing::WithParamInterface<EscapeCase> {};
+class ScreensEscapeTest : public ScreensTest, public ::testing::WithParamInterface<EscapeCase> {};
 
-TEST_P(EscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
+TEST_P(ScreensEscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
     const EscapeCase& c = GetParam();
     ASSERT_TRUE(picture.ready());
     const std::string dir = windowtest::makeShowDir(std::string("screens_escape_") + c.name);
@@ -376,7 +376,7 @@ TEST_P(EscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
     EXPECT_EQ(show.errorOutput().find("terminate"), std::string::npos) << show.errorOutput();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EscapeTest, ::testing::ValuesIn(escapeCases),
+INSTANTIATE_TEST_SUITE_P(Table, ScreensEscapeTest, ::testing::ValuesIn(escapeCases),
                          [](const ::testing::TestParamInfo<EscapeCase>& p) {
                              return std::string(p.param.name);
                          });
