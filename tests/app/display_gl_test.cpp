@@ -14,7 +14,7 @@ struct Shade {
 };
 
 constexpr Shade sceneColor = {200, 100, 50};
-constexpr Shade darkened = {40, 20, 10}; // 20% of the scene colour
+constexpr Shade darkened = {40, 20, 10};  // 20% of the scene colour
 
 void quad(float left, float bottom, float right, float top, float depth) {
     glBegin(GL_QUADS);
@@ -49,7 +49,7 @@ protected:
         glDisable(GL_STENCIL_TEST);
 
         glColor3ub(sceneColor.r, sceneColor.g, sceneColor.b);
-        quad(-1, 0, 0, 1, -0.6f); // depth 0.2
+        quad(-1, 0, 0, 1, -0.6f);  // depth 0.2
 
         // The drive's state around the pass, which the pass must leave as it found it.
         glEnable(GL_LIGHTING);
@@ -91,7 +91,7 @@ TEST_F(ShadowDarkeningTest, LeavesStencilAndStateAsItFoundThem) {
 }
 
 struct RegionCase {
-    const char *name;
+    const char* name;
     int x, y;
     Shade expected;
 };
@@ -107,7 +107,7 @@ class ShadowDarkeningRegionTest : public ShadowDarkeningTest,
                                   public ::testing::WithParamInterface<RegionCase> {};
 
 TEST_P(ShadowDarkeningRegionTest, DarkensOnlyMarkedPixelsBehindTheMiddleDepth) {
-    const RegionCase &c = GetParam();
+    const RegionCase& c = GetParam();
     const testsupport::Rgba pixel = testsupport::readPixel(c.x, c.y);
     EXPECT_NEAR(pixel.r, c.expected.r, 2);
     EXPECT_NEAR(pixel.g, c.expected.g, 2);
@@ -115,8 +115,8 @@ TEST_P(ShadowDarkeningRegionTest, DarkensOnlyMarkedPixelsBehindTheMiddleDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShadowDarkeningRegionTest, ::testing::ValuesIn(regionCases),
-                         [](const ::testing::TestParamInfo<RegionCase> &p) {
+                         [](const ::testing::TestParamInfo<RegionCase>& p) {
                              return std::string(p.param.name);
                          });
 
-} // namespace
+}  // namespace

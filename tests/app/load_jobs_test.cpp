@@ -64,7 +64,7 @@ TEST_F(LoadJobsTest, BuildsTheWholeSceneFromThePack) {
     EXPECT_GE(streetPath->controlCount, 2);
     EXPECT_GE(cameraPath->controlCount, 2);
     EXPECT_EQ(reports.count("Error"), 0u);
-    for (const std::string &line : reports.lines())
+    for (const std::string& line : reports.lines())
         ADD_FAILURE() << "unexpected report: " << line;
 }
 
@@ -97,8 +97,8 @@ TEST_F(LoadJobsTest, ReportsOfMissingFilesComeInLoadingOrder) {
 }
 
 struct PathFilesCase {
-    const char *name;
-    bool street2, street, cam; // which point files exist
+    const char* name;
+    bool street2, street, cam;  // which point files exist
 };
 
 const PathFilesCase pathFilesCases[] = {
@@ -111,7 +111,7 @@ const PathFilesCase pathFilesCases[] = {
 class LoadPathsTest : public LoadJobsTest, public ::testing::WithParamInterface<PathFilesCase> {};
 
 TEST_P(LoadPathsTest, EachPathHoldsOnlyItsOwnFilesPoints) {
-    const PathFilesCase &c = GetParam();
+    const PathFilesCase& c = GetParam();
     const std::string dir = testsupport::makeScratchDir(std::string("load_paths_") + c.name);
     std::filesystem::create_directories(dir + "/models");
     // Point counts that tell the files apart.
@@ -150,8 +150,8 @@ TEST_P(LoadPathsTest, EachPathHoldsOnlyItsOwnFilesPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadPathsTest, ::testing::ValuesIn(pathFilesCases),
-                         [](const ::testing::TestParamInfo<PathFilesCase> &p) {
+                         [](const ::testing::TestParamInfo<PathFilesCase>& p) {
                              return std::string(p.param.name);
                          });
 
-} // namespace
+}  // namespace

@@ -9,9 +9,9 @@
 namespace {
 
 struct DigitsCase {
-    const char *name;
+    const char* name;
     int rate;
-    const char *text;
+    const char* text;
 };
 
 const DigitsCase digitsCases[] = {
@@ -29,17 +29,17 @@ TEST_P(FramesPerSecondTextTest, ThreeDigitsWithLeadingZeros) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FramesPerSecondTextTest, ::testing::ValuesIn(digitsCases),
-                         [](const ::testing::TestParamInfo<DigitsCase> &p) {
+                         [](const ::testing::TestParamInfo<DigitsCase>& p) {
                              return std::string(p.param.name);
                          });
 
 struct StatusCase {
-    const char *name;
+    const char* name;
     bool started;
-    int counter; // as the tick left it, before the display's reset
+    int counter;  // as the tick left it, before the display's reset
     int state;
     bool waiting;
-    const char *text; // null: nothing written
+    const char* text;  // null: nothing written
 };
 
 const StatusCase statusCases[] = {
@@ -61,8 +61,8 @@ const StatusCase statusCases[] = {
 class StatusTextTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusTextTest, ShowsTheScriptsTextInTheLitHalfOfTheBlink) {
-    const StatusCase &c = GetParam();
-    const char *text = statusText(c.started, wrapBlinkCounter(c.counter), c.state, c.waiting);
+    const StatusCase& c = GetParam();
+    const char* text = statusText(c.started, wrapBlinkCounter(c.counter), c.state, c.waiting);
     if (!c.text)
         EXPECT_EQ(text, nullptr);
     else
@@ -70,7 +70,7 @@ TEST_P(StatusTextTest, ShowsTheScriptsTextInTheLitHalfOfTheBlink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StatusTextTest, ::testing::ValuesIn(statusCases),
-                         [](const ::testing::TestParamInfo<StatusCase> &p) {
+                         [](const ::testing::TestParamInfo<StatusCase>& p) {
                              return std::string(p.param.name);
                          });
 
@@ -78,7 +78,7 @@ TEST(StatusTextBlink, OnFourteenTicksOffSixteenInEveryPeriod) {
     int shown = 0;
     int counter = 0;
     for (int tick = 0; tick < 3 * blinkPeriod; ++tick) {
-        ++counter; // the drive tick
+        ++counter;  // the drive tick
         counter = wrapBlinkCounter(counter);
         shown += statusText(true, counter, FreeLoop, false) != nullptr;
         ASSERT_LT(counter, blinkPeriod);
@@ -86,4 +86,4 @@ TEST(StatusTextBlink, OnFourteenTicksOffSixteenInEveryPeriod) {
     EXPECT_EQ(shown, 3 * 14);
 }
 
-} // namespace
+}  // namespace

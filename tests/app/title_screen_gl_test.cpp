@@ -74,8 +74,8 @@ protected:
         const std::string dir = testsupport::makeScratchDir("title_screen");
         ASSERT_TRUE(screenfixtures::writePicture(dir));
         // Squares of 10 eye units: each text's lower left corner sits at its position.
-        const char *titles[6] = {"Just.3ds", "plux.3ds", "it.3ds", "by.3ds", "tolm.3DS", "nevi.3ds"};
-        for (const char *file : titles)
+        const char* titles[6] = {"Just.3ds", "plux.3ds", "it.3ds", "by.3ds", "tolm.3DS", "nevi.3ds"};
+        for (const char* file : titles)
             ASSERT_TRUE(screenfixtures::writeSquareText(dir, std::string("schrift/") + file, 50, titleInk));
         ASSERT_TRUE(screenfixtures::writeSquareText(dir, "schrift/pressdtostart.3DS", 50, pressStartInk));
         ASSERT_TRUE(screenfixtures::writeSquareText(dir, "schrift/loading1.3DS", 50, loadingFirstInk));
@@ -136,7 +136,7 @@ protected:
 
     int restingTitles() const {
         int resting = 0;
-        for (TextModel *title : screen->titleModels)
+        for (TextModel* title : screen->titleModels)
             resting += !title->isAnimating();
         return resting;
     }
@@ -245,4 +245,4 @@ TEST_F(TitleScreenTest, WithoutALoaderThreadTheJobsRunOnTheMainThread) {
     EXPECT_EQ(loaderRuns.load(), 1);
 }
 
-} // namespace
+}  // namespace
