@@ -36,8 +36,10 @@ void Actor::compileLists() {
     // them, so the draw stays the same and never reaches for an object that is not there.
     const int count = existingObjects(model);
     bodyList = compilePerObjectList(model, &textures, isBodyObject);
-    object3List = count > spinningObjectA ? compilePerObjectList(model, &textures, isObjectA) : compileEmptyList();
-    object4List = count > spinningObjectB ? compilePerObjectList(model, &textures, isObjectB) : compileEmptyList();
+    object3List =
+        count > spinningObjectA ? compilePerObjectList(model, &textures, isObjectA) : compileEmptyList();
+    object4List =
+        count > spinningObjectB ? compilePerObjectList(model, &textures, isObjectB) : compileEmptyList();
 }
 
 int Actor::draw(float* light, bool castShadows) {

@@ -23,7 +23,8 @@ inline void scanNeighbours(MeshObject& object) {
         for (int k = 0; k < 3; ++k) {
             Vec3 a, b;
             bool found = false;
-            if (scanCorner(object, face.vertexIndex[k], a) && scanCorner(object, face.vertexIndex[(k + 1) % 3], b)) {
+            if (scanCorner(object, face.vertexIndex[k], a) &&
+                scanCorner(object, face.vertexIndex[(k + 1) % 3], b)) {
                 for (int l = 0; l < object.faceCount && !found; ++l) {
                     if (l == i)
                         continue;

@@ -200,7 +200,8 @@ void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool r
                     classifyFace(*neighbour, lx, ly, lz);
                 Vec3 a, b;
                 if ((!neighbour || neighbour->facing == 1) && hasCorners(object) &&
-                    cornerValid(object, face.vertexIndex[k]) && cornerValid(object, face.vertexIndex[(k + 1) % 3])) {
+                    cornerValid(object, face.vertexIndex[k]) &&
+                    cornerValid(object, face.vertexIndex[(k + 1) % 3])) {
                     a = object.vertices[face.vertexIndex[k]];
                     b = object.vertices[face.vertexIndex[(k + 1) % 3]];
                     quads.push_back({a, extrude(a, lx, ly, lz), b, extrude(b, lx, ly, lz)});

@@ -85,8 +85,7 @@ void BM_RiderConstruction(benchmark::State& state) {
 }
 BENCHMARK(BM_RiderConstruction)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
-template <void (*link)(MeshObject&)>
-void linkRider(benchmark::State& state) {
+template <void (*link)(MeshObject&)> void linkRider(benchmark::State& state) {
     Model3ds model;
     if (!readRider(static_cast<int>(state.range(0)), model)) {
         state.SkipWithError("the asset pack's riders are not in the build directory");
@@ -105,8 +104,7 @@ BENCHMARK(BM_RiderNeighboursLinear)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RiderNeighboursScan)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RiderPlanes)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
-template <void (*link)(MeshObject&)>
-void linkLimitMesh(benchmark::State& state) {
+template <void (*link)(MeshObject&)> void linkLimitMesh(benchmark::State& state) {
     Model3ds model = gridModel(faceLimit);
     for (auto _ : state)
         link(model.objects[0]);

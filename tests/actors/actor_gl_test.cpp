@@ -2,8 +2,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -71,7 +71,8 @@ Point rotateY(Point p, double angle) {
 // A world point in the own coordinates of one mesh object of the actor, by undoing the placement,
 // tilt and, for objects 3 and 4, the spin about the pivot.
 Point worldToObject(const Actor& actor, int object, Point w) {
-    Point p = {(w.x - actor.position.x) / 0.03, (w.y - actor.position.y) / 0.03, (w.z - actor.position.z) / 0.03};
+    Point p = {(w.x - actor.position.x) / 0.03, (w.y - actor.position.y) / 0.03,
+               (w.z - actor.position.z) / 0.03};
     p = rotateY(p, -actor.heading);
     if (actor.tilting())
         p = rotateX(p, -actor.tiltAngle());
@@ -165,18 +166,15 @@ struct ShadowCase {
     const char* name;
     int objectCount;
     float heading;
-    int tiltTicks;     // 0: no tilt
-    int tiltUpdates;   // updates after the start of the tilt
-    int spinUpdates;   // further updates
+    int tiltTicks;    // 0: no tilt
+    int tiltUpdates;  // updates after the start of the tilt
+    int spinUpdates;  // further updates
 };
 
 const ShadowCase shadowCases[] = {
-    {"RisingTiltAndSpin", 5, 30, 10, 3, 0},
-    {"FallingToZeroTiltAndSpin", 5, -120, 10, 19, 0},
-    {"SpinOnly", 5, 200, 0, 0, 7},
-    {"BodyOnly", 1, 75, 10, 5, 0},
-    {"NoObjectFour", 4, 10, 10, 2, 0},
-    {"NoObjects", 0, 0, 10, 2, 0},
+    {"RisingTiltAndSpin", 5, 30, 10, 3, 0}, {"FallingToZeroTiltAndSpin", 5, -120, 10, 19, 0},
+    {"SpinOnly", 5, 200, 0, 0, 7},          {"BodyOnly", 1, 75, 10, 5, 0},
+    {"NoObjectFour", 4, 10, 10, 2, 0},      {"NoObjects", 0, 0, 10, 2, 0},
 };
 
 class ActorShadowTest : public ActorGlTest, public ::testing::WithParamInterface<ShadowCase> {};
@@ -210,7 +208,8 @@ TEST_P(ActorShadowTest, MarksExactlyTheGroundInShadow) {
             bool certain = !centre.covered;
             for (double dy = -0.75; dy <= 0.75 && certain; dy += 0.75)
                 for (double dx = -0.75; dx <= 0.75 && certain; dx += 0.75) {
-                    const Expected e = expectAt(actor, c.objectCount, groundAt(px + 0.5 + dx, py + 0.5 + dy), lightPoint);
+                    const Expected e =
+                        expectAt(actor, c.objectCount, groundAt(px + 0.5 + dx, py + 0.5 + dy), lightPoint);
                     certain = !e.covered && (e.shadowingObject < 0) == (centre.shadowingObject < 0);
                 }
             if (!certain)
@@ -245,7 +244,9 @@ TEST_P(ActorShadowTest, MarksExactlyTheGroundInShadow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ActorShadowTest, ::testing::ValuesIn(shadowCases),
-                         [](const ::testing::TestParamInfo<ShadowCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ShadowCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(ActorGlTest, WithoutShadowsOrLightTheStencilStaysZeroAndTheLightIsUntouched) {
     Actor actor(actorLikeModel(5));
@@ -311,9 +312,9 @@ std::vector<double> glStateSnapshot() {
     get(GL_MODELVIEW_STACK_DEPTH, 1);
     get(GL_ATTRIB_STACK_DEPTH, 1);
     get(GL_MATRIX_MODE, 1);
-    for (GLenum capability : {GL_LIGHTING, GL_STENCIL_TEST, GL_CULL_FACE, GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST,
-                              GL_COLOR_MATERIAL, GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY,
-                              GL_TEXTURE_COORD_ARRAY})
+    for (GLenum capability :
+         {GL_LIGHTING, GL_STENCIL_TEST, GL_CULL_FACE, GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST,
+          GL_COLOR_MATERIAL, GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
         state.push_back(glIsEnabled(capability));
     get(GL_DEPTH_WRITEMASK, 1);
     get(GL_DEPTH_FUNC, 1);
@@ -361,6 +362,8 @@ TEST_P(ActorStateTest, DrawLeavesMatrixAndAttributesAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shadows, ActorStateTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) { return std::string(p.param ? "On" : "Off"); });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "On" : "Off");
+                         });
 
 }  // namespace

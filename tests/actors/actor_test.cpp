@@ -38,17 +38,17 @@ constexpr int U = 0;  // an update
 const TiltCase tiltCases[] = {
     {"TenTicksThenTwentyFiveUpdates",
      10,
-     {{U, 2, 1}, {U, 3, 1}, {U, 4, 1}, {U, 5, 1}, {U, 6, 1}, {U, 7, 1}, {U, 8, 1}, {U, 9, 1},
-      {U, 10, 2},
+     {{U, 2, 1}, {U, 3, 1}, {U, 4, 1}, {U, 5, 1}, {U, 6, 1}, {U, 7, 1}, {U, 8, 1}, {U, 9, 1}, {U, 10, 2},
       {U, 9, 2}, {U, 8, 2}, {U, 7, 2}, {U, 6, 2}, {U, 5, 2}, {U, 4, 2}, {U, 3, 2}, {U, 2, 2}, {U, 1, 2},
-      {U, 0, 2},
-      {U, 0, 0}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}}},
+      {U, 0, 2}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}, {U, 0, 0}}},
     {"RestartDuringFall",
      10,
-     {{U, 2, 1}, {U, 3, 1}, {U, 4, 1}, {U, 5, 1}, {U, 6, 1}, {U, 7, 1}, {U, 8, 1}, {U, 9, 1},
-      {U, 10, 2}, {U, 9, 2}, {U, 8, 2}, {U, 7, 2},
+     {{U, 2, 1}, {U, 3, 1}, {U, 4, 1}, {U, 5, 1}, {U, 6, 1}, {U, 7, 1}, {U, 8, 1}, {U, 9, 1}, {U, 10, 2},
+      {U, 9, 2}, {U, 8, 2}, {U, 7, 2},
       {30, 1, 1}, {U, 2, 1}, {U, 3, 1}}},
-    {"RestartWhileIdle", 3, {{U, 2, 1}, {U, 3, 2}, {U, 2, 2}, {U, 1, 2}, {U, 0, 2}, {U, 0, 0}, {3, 1, 1}, {U, 2, 1}}},
+    {"RestartWhileIdle",
+     3,
+     {{U, 2, 1}, {U, 3, 2}, {U, 2, 2}, {U, 1, 2}, {U, 0, 2}, {U, 0, 0}, {3, 1, 1}, {U, 2, 1}}},
     {"ShortestTilt", 2, {{U, 2, 2}, {U, 1, 2}, {U, 0, 2}, {U, 0, 0}, {U, 0, 0}}},
     {"TooShortIsTwo", 1, {{U, 2, 2}, {U, 1, 2}, {U, 0, 2}, {U, 0, 0}}},
 };
@@ -73,7 +73,9 @@ TEST_P(TiltProfileTest, FollowsScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TiltProfileTest, ::testing::ValuesIn(tiltCases),
-                         [](const ::testing::TestParamInfo<TiltCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<TiltCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(ActorTilt, DrawnAngleRisesToEightyAndEndsWithZeroBeforeIdle) {
     Actor actor = makeEmptyActor();
@@ -172,7 +174,9 @@ TEST_P(TypeFileTest, ReadsItsOwnFileUnderModels) {
             EXPECT_EQ(face.facing, 3);
             for (int k = 0; k < 3; ++k)
                 EXPECT_GE(face.neighbours[k], 0) << "face " << f << " edge " << k;
-            EXPECT_NE(face.plane[0] * face.plane[0] + face.plane[1] * face.plane[1] + face.plane[2] * face.plane[2], 0.0);
+            EXPECT_NE(face.plane[0] * face.plane[0] + face.plane[1] * face.plane[1] +
+                          face.plane[2] * face.plane[2],
+                      0.0);
         }
     }
 }

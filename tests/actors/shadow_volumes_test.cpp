@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/actor.h"
@@ -27,7 +27,8 @@ MeshObject copyMesh(const MeshObject& from) {
     std::vector<Vec3> vertices(from.vertices.get(), from.vertices.get() + from.vertexCount);
     std::vector<Corners> faces;
     for (int f = 0; f < from.faceCount; ++f)
-        faces.push_back({from.faces[f].vertexIndex[0], from.faces[f].vertexIndex[1], from.faces[f].vertexIndex[2]});
+        faces.push_back(
+            {from.faces[f].vertexIndex[0], from.faces[f].vertexIndex[1], from.faces[f].vertexIndex[2]});
     return makeMesh(vertices, faces);
 }
 
@@ -64,7 +65,9 @@ TEST_P(EdgesMatchTest, ComparesPositionsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EdgesMatchTest, ::testing::ValuesIn(edgeCases),
-                         [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<EdgeCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // ---- closed meshes: links both ways, planes facing out ----
 
@@ -74,8 +77,14 @@ struct ClosedCase {
 };
 
 const ClosedCase closedCases[] = {
-    {"Cube", [] { return makeBox({-1, -1, -1}, {1, 1, 1}); }},
-    {"CubeWithSeams", [] { return makeBox({-1, 0, -2}, {3, 1, 2}, true); }},
+    {"Cube",
+     [] {
+         return makeBox({-1, -1, -1}, {1, 1, 1});
+     }},
+    {"CubeWithSeams",
+     [] {
+         return makeBox({-1, 0, -2}, {3, 1, 2}, true);
+     }},
     {"Tetrahedron", makeTetrahedron},
 };
 
@@ -125,14 +134,17 @@ TEST_P(ClosedMeshTest, PlanesHoldTheCornersAndFaceOut) {
             faceCentre[1] += p.y / 3.0;
             faceCentre[2] += p.z / 3.0;
         }
-        const double outward = plane[0] * (faceCentre[0] - centre[0]) + plane[1] * (faceCentre[1] - centre[1]) +
+        const double outward = plane[0] * (faceCentre[0] - centre[0]) +
+                               plane[1] * (faceCentre[1] - centre[1]) +
                                plane[2] * (faceCentre[2] - centre[2]);
         EXPECT_GT(outward, 0) << "face " << f;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClosedMeshTest, ::testing::ValuesIn(closedCases),
-                         [](const ::testing::TestParamInfo<ClosedCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ClosedCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(FacePlanes, FollowTheCounterClockwiseSideAndScale) {
     // Corners (0,0,0), (2,0,0), (0,3,0): (a, b, c) = (2,0,0) x (0,3,0) = (0, 0, 6).
@@ -196,10 +208,16 @@ struct LinkCase {
 };
 
 const LinkCase linkCases[] = {
-    {"ClosedCube", [] { return makeBox({0, 0, 0}, {1, 2, 3}); }},
+    {"ClosedCube",
+     [] {
+         return makeBox({0, 0, 0}, {1, 2, 3});
+     }},
     {"ClosedTetrahedron", makeTetrahedron},
     {"OpenGrid", [] { return makeMesh(gridVertices(7, 5), gridFaces(7, 5)); }},
-    {"TextureSeams", [] { return makeBox({-1, -1, -1}, {1, 1, 1}, true); }},
+    {"TextureSeams",
+     [] {
+         return makeBox({-1, -1, -1}, {1, 1, 1}, true);
+     }},
     // Four faces on the edge (0,0,0)-(1,0,0), two in each direction, plus a copy of the first face.
     {"NonManifoldEdge",
      [] {
@@ -212,11 +230,17 @@ const LinkCase linkCases[] = {
                          {{0, 1, 2}, {4, 3, 5}});
      }},
     {"NaNCorner",
-     [] { return makeMesh({{0, 0, 0}, {nan, 0, 0}, {0, 1, 0}, {nan, 0, 0}}, {{0, 1, 2}, {1, 0, 3}, {2, 1, 0}}); }},
-    {"DegenerateFaces", [] { return makeMesh({{0, 0, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 0, 0}, {1, 1, 0}}); }},
+     [] {
+         return makeMesh({{0, 0, 0}, {nan, 0, 0}, {0, 1, 0}, {nan, 0, 0}}, {{0, 1, 2}, {1, 0, 3}, {2, 1, 0}});
+     }},
+    {"DegenerateFaces",
+     [] {
+         return makeMesh({{0, 0, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 0, 0}, {1, 1, 0}});
+     }},
     {"CornersOutOfRange",
      [] {
-         return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {1, 0, 3}, {-1, 0, 1}, {2, 1, 65535}, {1, 0, 2}});
+         return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                         {{0, 1, 2}, {1, 0, 3}, {-1, 0, 1}, {2, 1, 65535}, {1, 0, 2}});
      }},
     {"Random1", [] { return randomMesh(1, 300); }},
     {"Random2", [] { return randomMesh(2, 1000); }},
@@ -235,12 +259,15 @@ TEST_P(LinkEquivalenceTest, SameLinksAsTheDirectScan) {
     for (int f = 0; f < linear.faceCount; ++f) {
         EXPECT_EQ(linear.faces[f].facing, 3);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(linear.faces[f].neighbours[k], direct.faces[f].neighbours[k]) << "face " << f << " edge " << k;
+            EXPECT_EQ(linear.faces[f].neighbours[k], direct.faces[f].neighbours[k])
+                << "face " << f << " edge " << k;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkEquivalenceTest, ::testing::ValuesIn(linkCases),
-                         [](const ::testing::TestParamInfo<LinkCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<LinkCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // The riders of the asset pack, as the program reads them: real seams, open edges and all.
 class PackRiderTest : public ::testing::TestWithParam<const char*> {};
@@ -260,7 +287,8 @@ TEST_P(PackRiderTest, SameLinksAsTheDirectScan) {
         scanNeighbours(b);
         for (int f = 0; f < a.faceCount; ++f)
             for (int k = 0; k < 3; ++k) {
-                ASSERT_EQ(a.faces[f].neighbours[k], b.faces[f].neighbours[k]) << "object " << o << " face " << f;
+                ASSERT_EQ(a.faces[f].neighbours[k], b.faces[f].neighbours[k])
+                    << "object " << o << " face " << f;
                 links += a.faces[f].neighbours[k] >= 0;
             }
     }
@@ -275,8 +303,8 @@ INSTANTIATE_TEST_SUITE_P(Pack, PackRiderTest, ::testing::Values("plux.3DS", "plu
 TEST(LinkNeighbours, LaterSearchesOverwriteEarlierLinksOnASharedEdge) {
     // Three faces on the edge (0,0,0)-(1,0,0). Face 0 links to face 1 (its first match) and face 1
     // back to 0; face 2's search then finds face 0 first and takes over face 0's link.
-    MeshObject mesh = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
-                               {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+    MeshObject mesh =
+        makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}}, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
     linkNeighbours(mesh);
     EXPECT_EQ(mesh.faces[0].neighbours[0], 2);
     EXPECT_EQ(mesh.faces[1].neighbours[0], 0);
@@ -302,7 +330,8 @@ TEST(LinkNeighbours, CornersWithoutPositionLinkNothingAndHaveNoPlane) {
     collectShadowQuads(mesh, 0.25f, 0.25f, -10, true, quads);
     ASSERT_EQ(quads.size(), 3u);
     for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(edgesMatch(quads[k].a, quads[k].b, corner(mesh, 1, k), corner(mesh, 1, k + 1))) << "edge " << k;
+        EXPECT_TRUE(edgesMatch(quads[k].a, quads[k].b, corner(mesh, 1, k), corner(mesh, 1, k + 1)))
+            << "edge " << k;
     EXPECT_EQ(mesh.faces[0].facing, 3);
     EXPECT_EQ(mesh.faces[1].facing, 3);
 }
@@ -336,7 +365,9 @@ TEST_P(FacingTest, LitOnlyStrictlyInFront) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FacingTest, ::testing::ValuesIn(facingCases),
-                         [](const ::testing::TestParamInfo<FacingCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<FacingCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 MeshObject preparedCube() {
     MeshObject cube = makeBox({-1, -1, -1}, {1, 1, 1});
@@ -354,11 +385,8 @@ struct RingCase {
 };
 
 const RingCase ringCases[] = {
-    {"FromAbove", {0.3f, 10, -0.2f}, 4},
-    {"FromACorner", {5, 6, 7}, 6},
-    {"FromAnEdge", {5, 6, 0}, 6},
-    {"InsideTheCube", {0.5f, -0.25f, 0}, 0},
-    {"InTheTopPlane", {0, 1, 0}, 0},
+    {"FromAbove", {0.3f, 10, -0.2f}, 4},     {"FromACorner", {5, 6, 7}, 6},   {"FromAnEdge", {5, 6, 0}, 6},
+    {"InsideTheCube", {0.5f, -0.25f, 0}, 0}, {"InTheTopPlane", {0, 1, 0}, 0},
 };
 
 class SilhouetteTest : public ::testing::TestWithParam<RingCase> {};
@@ -373,7 +401,8 @@ TEST_P(SilhouetteTest, ClosedMeshGivesAClosedRingExtrudedAwayFromTheLight) {
     ASSERT_EQ(second.size(), first.size());
     for (size_t q = 0; q < first.size(); ++q) {
         const ShadowQuad& quad = first[q];
-        EXPECT_TRUE(samePosition(quad.a, second[q].a) && samePosition(quad.b, second[q].b)) << "pass 2, quad " << q;
+        EXPECT_TRUE(samePosition(quad.a, second[q].a) && samePosition(quad.b, second[q].b))
+            << "pass 2, quad " << q;
         // The far points: the offset to the light times 50, rounded to float, added to the corner.
         const std::pair<Vec3, Vec3> ends[] = {{quad.a, quad.aFar}, {quad.b, quad.bFar}};
         for (const auto& [end, farEnd] : ends) {
@@ -395,7 +424,9 @@ TEST_P(SilhouetteTest, ClosedMeshGivesAClosedRingExtrudedAwayFromTheLight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SilhouetteTest, ::testing::ValuesIn(ringCases),
-                         [](const ::testing::TestParamInfo<RingCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<RingCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(Silhouette, CountingPassLeavesTheClassificationAndResetPassClearsIt) {
     MeshObject cube = preparedCube();

@@ -33,11 +33,12 @@ inline MeshObject makeMesh(const std::vector<Vec3>& vertices, const std::vector<
 // An axis-aligned box from `low` to `high`, faces counter-clockwise seen from outside. With
 // seams, each side has its own four vertices (as a texture seam makes them).
 inline MeshObject makeBox(Vec3 low, Vec3 high, bool seams = false) {
-    const Vec3 c[8] = {{low.x, low.y, low.z},   {high.x, low.y, low.z},   {high.x, high.y, low.z},
-                       {low.x, high.y, low.z},  {low.x, low.y, high.z},   {high.x, low.y, high.z},
+    const Vec3 c[8] = {{low.x, low.y, low.z},    {high.x, low.y, low.z}, {high.x, high.y, low.z},
+                       {low.x, high.y, low.z},   {low.x, low.y, high.z}, {high.x, low.y, high.z},
                        {high.x, high.y, high.z}, {low.x, high.y, high.z}};
     // Each side as four corners counter-clockwise from outside.
-    const int sides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 2, 6, 5}, {0, 1, 5, 4}, {3, 7, 6, 2}};
+    const int sides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3},
+                             {1, 2, 6, 5}, {0, 1, 5, 4}, {3, 7, 6, 2}};
     std::vector<Vec3> vertices;
     std::vector<Corners> faces;
     if (!seams)
@@ -59,7 +60,8 @@ inline MeshObject makeBox(Vec3 low, Vec3 high, bool seams = false) {
 }
 
 inline MeshObject makeTetrahedron() {
-    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                    {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
 }
 
 inline Model3ds makeModel(std::vector<MeshObject> objects) {
