@@ -37,7 +37,8 @@ void EndScreen::finish() {
     // Escape during loading leaves the loader thread running. exit() destroys the message log
     // and the console buffers while that thread may still be writing a report, so wait for it
     // first; loading is short and has had the whole fly-in and hold to finish. The wait also
-    // joins the thread, so no joinable std::thread is left behind at exit.
+    // joins the thread, so no joinable std::thread is left behind. (The title screen's exit
+    // handler does the same for the other ways out; waiting here says so where it matters most.)
     if (titleScreen)
         titleScreen->waitForLoader();
     std::fflush(stdout);

@@ -163,4 +163,28 @@ TEST_F(LoadingHandOff, EscapeDuringLoadingEndsWithStatusZeroAfterTheLoader) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(6500));
 }
 
-} // namespace
+// Any other way out during loading (a closed window, an unreadable picture) ends through exit()
+// as well: the process still waits for the loader thread before its exit handlers tear down.
+TEST_F(LoadingHandOff, PlainExitDuringLoadingWaitsForTheLoader) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = testsupport::makeScratchDir("exit_during_loading");
+    std::filesystem::create_symlink(std::filesystem::path(testsupport::packDir()) / "models",
+                                    std::filesystem::path(dir) / "models");
+    lateLoaderMarker = dir + "/loader-ended";
+    testsupport::ScopedWorkDir workDir(dir);
+
+    EXPECT_EXIT(
+        {
+            titleScreen = new TitleScreen();
+            titleScreen->loaderEntry = lateLoader;
+            screenState = LoadRequested;
+            while (screenState != LoadingFirst)
+                titleFrame(*titleScreen);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(testsupport::readFile(lateLoaderMarker), "loader ended\n")
+        << "the process ended before the loader thread";
+}
+
+}  // namespace
