@@ -65,7 +65,6 @@ void accumKeyL() { blurFactor = nextBlurFactor(blurFactor); }
 void ignoreLeaveDrive() {}
 void ignoreCulling(bool) {}
 
-
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,7 +94,12 @@ protected:
     void press(unsigned char key) { handleKey(key, recordingActions); }
     // Presses `key` with standard output caught, and gives what it printed.
     std::string pressAndRead(unsigned char key) {
-        const std::string path = testsupport::makeScratchDir("keyboard_output") + "/stdout.txt";
+        // Tests run side by side in separate processes: each gets a folder of its own.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string folder = std::string("keyboard_") + test->test_suite_name() + "_" + test->name();
+        for (char& c : folder)
+            c = c == '/' ? '_' : c;
+        const std::string path = testsupport::makeScratchDir(folder) + "/stdout.txt";
         {
             testsupport::StdoutToFile out(path);
             press(key);
