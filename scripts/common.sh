@@ -20,7 +20,7 @@ SHOW_PACKAGES=(
     xvfb xauth
 )
 
-say() { printf '== %s\n' "$*"; }
+say() { printf '== [%ds] %s\n' "$SECONDS" "$*"; }
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
