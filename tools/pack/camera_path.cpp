@@ -16,17 +16,18 @@ constexpr double radiansPerDegree = pi / 180;
 // The station: above the park, inside both loops, so that every street the riders use passes
 // it at 25 units or more, and the whole square, the loops and the depot's doors are in sight.
 constexpr P3 station{62, 30, 8};
-constexpr double arrivalRadius = 12;    // the fly-in ends this near the station
-constexpr double cruiseSpeed = 1.35;    // units per tick on the way in
-constexpr double hoverSpeed = 0.035;    // units per tick while turning after the riders
-constexpr double speedChange = 0.03;    // per tick
-constexpr double maxTurn = 4.0 * radiansPerDegree;        // per tick
+constexpr double arrivalRadius = 12;                       // the fly-in ends this near the station
+constexpr double cruiseSpeed = 1.35;                       // units per tick on the way in
+constexpr double hoverSpeed = 0.035;                       // units per tick while turning after the riders
+constexpr double speedChange = 0.03;                       // per tick
+constexpr double maxTurn = 4.0 * radiansPerDegree;         // per tick
 constexpr double maxTurnChange = 0.4 * radiansPerDegree;   // per tick, per tick
 constexpr double maxPitchChange = 0.5 * radiansPerDegree;  // per tick
 constexpr double lowestPitch = -38 * radiansPerDegree;
 constexpr double highestPitch = 4 * radiansPerDegree;
 constexpr double lookAhead = 6;  // the camera aims a little ahead of the rider it tracks
-constexpr double switchBias = 30 * radiansPerDegree;  // keeps the current rider unless the other is this much nearer the view
+constexpr double switchBias =
+    30 * radiansPerDegree;     // keeps the current rider unless the other is this much nearer the view
 constexpr int foresight = 40;  // ticks: a rider about to vanish into a building is given up this early
 
 double wrapAngle(double a) {
@@ -81,7 +82,8 @@ P3 trackTarget(P3 at, double heading, const std::vector<P3>& lead, const std::ve
     if (tracked < 0)
         return {-16, 3, 20};
     const RiderPose& pose = poses[tracked];
-    return {pose.position.x + pose.frontX * lookAhead, pose.position.y + 2, pose.position.z + pose.frontZ * lookAhead};
+    return {pose.position.x + pose.frontX * lookAhead, pose.position.y + 2,
+            pose.position.z + pose.frontZ * lookAhead};
 }
 
 }  // namespace

@@ -72,82 +72,114 @@ Mesh namedMesh(const char* name, const std::string& material) {
     return mesh;
 }
 
-// Tyre, rim, five broad spokes and the hub: broad spokes in a colour against the dark tyre, so
-// that the show's turning of the wheel reads even from a distance.
+// The wheels are discs with a rounded tyre, textured with a picture of the tyre, rim and five
+// broad spokes on both faces (one solid each: every separate solid casts its own shadow volume,
+// and the software renderer pays for each one's fill). The bright spokes on the dark disc show
+// the show's turning of the wheels from any distance.
+constexpr double tyreWidth = 8;   // half the wheel's width along x
+constexpr double tyreDepth = 10;  // how far the rounded tyre reaches in from the rim
+
 Mesh wheel(const char* name, const std::string& material, P3 pivot, double radius) {
     Mesh mesh = namedMesh(name, material);
-    constexpr double tyre = 9;
-    addTorusX(mesh, pivot, radius - tyre, tyre, 28, 8, swatch(Tyre));
-    const double rimRadius = radius - tyre * 2 + 1;
-    addTorusX(mesh, pivot, rimRadius, 3.5, 28, 5, swatch(Rim));
-    addTube(mesh, pivot + P3{-10, 0, 0}, pivot + P3{10, 0, 0}, 9, 9, 10, swatch(Chrome));
-    for (int k = 0; k < 5; ++k) {
-        const double t = 2 * pi * (k + 0.25) / 5;
-        const P3 radial{0, std::cos(t), std::sin(t)};
-        const P3 tangent{0, -std::sin(t), std::cos(t)};
-        addBeam(mesh, pivot + radial * 6, pivot + radial * (rimRadius + 1), tangent, 11, 5, swatch(Spoke));
-    }
+    const double w = tyreWidth, r = radius;
+    const std::vector<std::pair<double, double>> profile = {{-w * 0.55, 0},
+                                                            {-w * 0.55, 9},
+                                                            {-w * 0.45, r - tyreDepth},
+                                                            {-w, r - tyreDepth + 2},
+                                                            {-w * 0.9, r - 4},
+                                                            {-w * 0.55, r - 0.8},
+                                                            {0, r},
+                                                            {w * 0.55, r - 0.8},
+                                                            {w * 0.9, r - 4},
+                                                            {w, r - tyreDepth + 2},
+                                                            {w * 0.45, r - tyreDepth},
+                                                            {w * 0.55, 9},
+                                                            {w * 0.55, 0}};
+    // The picture lies flat on both faces: its middle on the axle, its edge at the tyre's rim.
+    addLatheX(mesh, pivot, profile, 24, [r](double, double radial, double angle) {
+        const double s = 0.5 * radial / r;
+        return Swatch{static_cast<float>(0.5 + s * std::cos(angle)),
+                      static_cast<float>(0.5 + s * std::sin(angle))};
+    });
     return mesh;
+}
+
+Image wheelImage(const Palette& paint) {
+    constexpr int size = 128;
+    Image image = blankImage(size, size, paint[Tyre]);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = (x + 0.5) / size * 2 - 1, dy = (y + 0.5) / size * 2 - 1;
+            const double r = std::hypot(dx, dy);
+            const double angle = std::atan2(dy, dx);
+            Rgb c = paint[Tyre];
+            if (r < 0.78) {
+                // Five spokes, broad at the hub and narrowing to the rim, on a dark hollow.
+                const double sector = std::fmod(angle + 2 * pi, 2 * pi / 5) - pi / 5;
+                const double halfWidth = 0.2 * (1 - 0.55 * r / 0.78);
+                c = std::fabs(sector) < halfWidth ? paint[Spoke] : Rgb{44, 44, 50};
+            }
+            if (r >= 0.7 && r < 0.8)
+                c = paint[Rim];
+            if (r < 0.16)
+                c = paint[Chrome];
+            if (r >= 0.8 && std::fmod(angle + 2 * pi, 2 * pi / 36) < 0.06)
+                c = Rgb{14, 14, 16};  // tread blocks on the tyre's wall
+            setPixel(image, x, y, c);
+        }
+    return image;
 }
 
 Mesh frame(const std::string& material) {
     Mesh mesh = namedMesh("frame", material);
     const Swatch paint = swatch(Body), silver = swatch(Rim);
-    addTube(mesh, {0, 184, -203}, {0, 138, -190}, 7.5, 7.5, 8, paint);       // head tube
-    addTube(mesh, {0, 166, -196}, {0, 138, -62}, 6, 5.5, 8, paint);          // top tube
-    addTube(mesh, {0, 152, -199}, {0, 72, -122}, 7, 6, 8, paint);            // down tube
-    addTube(mesh, {0, 141, -66}, {0, 74, -104}, 6, 6, 8, paint);             // seat tube
+    addTube(mesh, {0, 172, -199}, {0, 138, -62}, 6.5, 5.5, 8, paint);  // top tube
+    addTube(mesh, {0, 160, -201}, {0, 72, -122}, 7, 6, 8, paint);      // down tube
     for (double side : {-13.0, 13.0}) {
-        addTube(mesh, {side, 80, -112}, {side, 51, 2}, 5, 4.5, 6, paint);   // swing arm
-        addTube(mesh, {side * 1.1, 181, -201}, {side * 1.1, 49.92, -238}, 4.5, 4, 6, silver);  // fork leg
-        addTube(mesh, {side * 1.1, 136, -66}, {side * 0.9, 58, -4}, 3.5, 3.5, 6, silver);        // shock
+        addTube(mesh, {side, 82, -114}, {side, 51, 3}, 5, 4.5, 6, paint);                      // swing arm
+        addTube(mesh, {side * 1.1, 184, -201}, {side * 1.1, 49.92, -238}, 4.5, 4, 6, silver);  // fork leg
     }
-    addTube(mesh, {-20, 176, -202}, {20, 176, -202}, 5, 5, 6, silver);        // fork clamp
-    addTube(mesh, {0, 182, -201}, {0, 193, -191}, 4, 4, 6, silver);          // riser
     addTube(mesh, {-47, 193, -189}, {47, 193, -189}, 3.5, 3.5, 6, swatch(Engine));  // handlebar
-    addTube(mesh, {-18, 49.92, -236.217}, {18, 49.92, -236.217}, 3, 3, 6, silver);    // front axle
-    addTube(mesh, {-19, 51, 0}, {19, 51, 0}, 3, 3, 6, silver);                       // rear axle
     return mesh;
 }
 
 Mesh body(const std::string& material) {
     Mesh mesh = namedMesh("body", material);
-    addEllipsoid(mesh, {0, 160, -148}, {21, 17, 42}, 12, 7, swatch(Body));     // tank
-    addEllipsoid(mesh, {0, 150, -150}, {23, 6, 36}, 12, 5, swatch(Trim));      // tank stripe
-    addBox(mesh, {0, 96, -122}, {17, 24, 32}, swatch(Engine));                 // engine
-    addEllipsoid(mesh, {0, 146, -84}, {16, 7, 40}, 10, 5, swatch(Seat));       // seat
-    addEllipsoid(mesh, {0, 180, -214}, {24, 22, 13}, 12, 7, swatch(Trim));     // fairing
-    addEllipsoid(mesh, {0, 172, -226}, {10, 10, 5}, 10, 5, swatch(Headlight)); // headlight
-    addEllipsoid(mesh, {0, 110, -238}, {10, 5, 38}, 10, 5, swatch(Body));      // front mudguard
-    addEllipsoid(mesh, {0, 140, -8}, {13, 8, 38}, 10, 5, swatch(Body));        // tail
-    addEllipsoid(mesh, {0, 143, 28}, {7, 4, 3}, 8, 4, swatch(Taillight));      // tail light
-    addBox(mesh, {0, 126, 20}, {12, 8, 1.5}, swatch(Plate));                   // number plate
-    addTube(mesh, {18, 78, -92}, {21, 116, 14}, 6, 7, 8, swatch(Chrome));      // exhaust
+    // Tank in the livery's colour with a stripe of its trim along the sides.
+    addEllipsoid(mesh, {0, 158, -148}, {22, 18, 42}, 12, 7,
+                 [](P3 d) { return swatch(std::fabs(d.y) < 0.3 ? Trim : Body); });
+    addBox(mesh, {0, 96, -122}, {17, 24, 32}, swatch(Engine));
+    addEllipsoid(mesh, {0, 146, -84}, {16, 7, 40}, 10, 5, swatch(Seat));
+    // Fairing with the headlight in its front face.
+    addEllipsoid(mesh, {0, 180, -214}, {24, 22, 13}, 12, 7,
+                 [](P3 d) { return swatch(d.z < -0.75 ? Headlight : Trim); });
+    // Tail with the tail light at its back.
+    addEllipsoid(mesh, {0, 138, -6}, {13, 9, 40}, 10, 6,
+                 [](P3 d) { return swatch(d.z > 0.8 ? Taillight : Body); });
+    addTube(mesh, {18, 78, -92}, {21, 114, 16}, 6, 7, 8,
+            {{0.85, swatch(Chrome)}, {1.0, swatch(Engine)}});  // exhaust
     return mesh;
 }
 
 Mesh rider(const std::string& material) {
     Mesh mesh = namedMesh("rider", material);
     const Swatch suit = swatch(Suit), trim = swatch(SuitTrim), boots = swatch(Boots);
-    addEllipsoid(mesh, {0, 152, -80}, {21, 14, 19}, 10, 6, suit);               // hips
-    addTube(mesh, {0, 150, -84}, {0, 214, -136}, 18, 22, 10, suit);              // torso
-    addEllipsoid(mesh, {0, 212, -134}, {25, 12, 16}, 10, 5, trim);              // shoulders
-    addTube(mesh, {0, 216, -139}, {0, 230, -149}, 8, 8, 8, trim);               // neck
+    addTube(mesh, {0, 142, -80}, {0, 220, -140}, 19, 22, 10,
+            {{0.3, suit}, {0.8, trim}, {1.0, suit}});  // torso
     for (double side : {-1.0, 1.0}) {
-        addTube(mesh, {side * 24, 210, -134}, {side * 33, 192, -167}, 7.5, 6.5, 8, trim);   // upper arm
-        addTube(mesh, {side * 33.5, 191, -168}, {side * 43, 192, -189}, 6.5, 5.5, 8, suit); // forearm
-        addEllipsoid(mesh, {side * 44, 193, -190}, {7, 7, 8}, 8, 5, boots);              // glove
-        addTube(mesh, {side * 15, 151, -84}, {side * 23, 156, -142}, 10.5, 9, 8, suit);     // thigh
-        addTube(mesh, {side * 23.5, 154, -143}, {side * 21, 94, -126}, 8.5, 7.5, 8, trim);  // shin
-        addBox(mesh, {side * 21, 86, -134}, {6.5, 8, 15}, boots);                          // boot
+        addTube(mesh, {side * 23, 212, -134}, {side * 44, 193, -191}, 7, 6, 8,
+                {{0.8, trim}, {1.0, boots}});                                            // arm
+        addTube(mesh, {side * 14, 146, -82}, {side * 23, 156, -143}, 10.5, 9, 8, suit);  // thigh
+        addTube(mesh, {side * 23.5, 158, -144}, {side * 21, 80, -126}, 8.5, 7.5, 8,
+                {{0.7, trim}, {1.0, boots}});  // shin
     }
     return mesh;
 }
 
 Mesh helmet(const std::string& material) {
     Mesh mesh = namedMesh("helmet", material);
-    addEllipsoid(mesh, {0, 246, -156}, {24, 23, 27}, 14, 9, swatch(Helmet));
-    addEllipsoid(mesh, {0, 244, -174}, {19, 9, 11}, 12, 6, swatch(Visor));
+    addEllipsoid(mesh, {0, 246, -156}, {24, 23, 27}, 14, 9,
+                 [](P3 d) { return swatch(d.z < -0.55 && d.y < 0.45 && d.y > -0.35 ? Visor : Helmet); });
     return mesh;
 }
 
@@ -161,16 +193,22 @@ const char* riderTextureFile(RiderLivery livery) {
     return livery == RiderLivery::Lead ? "plux.bmp" : "plux_red.bmp";
 }
 
+const char* riderWheelTextureFile(RiderLivery livery) {
+    return livery == RiderLivery::Lead ? "plux_wheel.bmp" : "plux_red_wheel.bmp";
+}
+
 Model riderModel(RiderLivery livery) {
     Model model;
     const std::string material = livery == RiderLivery::Lead ? "plux paint" : "plux red paint";
+    const std::string wheels = livery == RiderLivery::Lead ? "plux wheel" : "plux red wheel";
     model.materials.push_back({material, 255, 255, 255, riderTextureFile(livery)});
+    model.materials.push_back({wheels, 255, 255, 255, riderWheelTextureFile(livery)});
     // Objects 3 and 4 must be the wheels: the show spins exactly those two.
     model.meshes.push_back(frame(material));
     model.meshes.push_back(body(material));
     model.meshes.push_back(rider(material));
-    model.meshes.push_back(wheel("front wheel", material, frontWheelPivot, frontWheelRadius));
-    model.meshes.push_back(wheel("rear wheel", material, rearWheelPivot, rearWheelRadius));
+    model.meshes.push_back(wheel("front wheel", wheels, frontWheelPivot, frontWheelRadius));
+    model.meshes.push_back(wheel("rear wheel", wheels, rearWheelPivot, rearWheelRadius));
     model.meshes.push_back(helmet(material));
     return model;
 }
@@ -181,6 +219,9 @@ void pack::addRiders(Files& files) {
     using namespace pack::scene;
     for (RiderLivery livery : {RiderLivery::Lead, RiderLivery::Red}) {
         files.push_back({riderModelFile(livery), encode3ds(riderModel(livery))});
-        files.push_back({std::string("models/") + riderTextureFile(livery), encodeBmp(paletteImage(riderPalette(livery)))});
+        files.push_back({std::string("models/") + riderTextureFile(livery),
+                         encodeBmp(paletteImage(riderPalette(livery)))});
+        files.push_back({std::string("models/") + riderWheelTextureFile(livery),
+                         encodeBmp(wheelImage(riderPalette(livery)))});
     }
 }

@@ -161,6 +161,8 @@ double distanceToBuilding(P3 p, const Building& building) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-double distance(P3 a, P3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+double distance(P3 a, P3 b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
 
 }  // namespace pack::scene

@@ -77,8 +77,8 @@ void addStreets(Layout& town) {
 
 void addTrees(Layout& town) {
     // The park between the two avenues and the edge of the square.
-    const P2 park[] = {{48, -8}, {58, 4}, {50, 12}, {66, -6}, {74, 10}, {82, -4}, {64, 14}, {84, 12},
-                       {-10, -8}, {-10, 12}, {20, -8}, {20, 12}};
+    const P2 park[] = {{48, -8}, {58, 4},  {50, 12},  {66, -6},  {74, 10}, {82, -4},
+                       {64, 14}, {84, 12}, {-10, -8}, {-10, 12}, {20, -8}, {20, 12}};
     double height = 7.5;
     for (P2 p : park) {
         town.trees.push_back({p, height});
@@ -102,11 +102,11 @@ Layout buildTown() {
     addTrees(town);
     // The lead rider: out of the depot eastwards, round the inner loop, back in; then through the
     // hall and out again, across the yard into its garage.
-    town.leadRoute = {{{-30, -20}, 0}, {{32, -20}, 10}, {{32, 24}, 10}, {{-24, 24}, 3},
-                      {{-24, 60}, 3},  {{40, 60}, 0}};
+    town.leadRoute = {{{-30, -20}, 0}, {{32, -20}, 10}, {{32, 24}, 10},
+                      {{-24, 24}, 3},  {{-24, 60}, 3},  {{40, 60}, 0}};
     // The second rider: round the outer loop, through the hall, along the boulevard into its garage.
-    town.secondRoute = {{{-30, -32}, 0}, {{96, -32}, 10}, {{96, 36}, 10}, {{-31, 36}, 4},
-                        {{-31, 48}, 4},  {{109, 48}, 0}};
+    town.secondRoute = {{{-30, -32}, 0}, {{96, -32}, 10}, {{96, 36}, 10},
+                        {{-31, 36}, 4},  {{-31, 48}, 4},  {{109, 48}, 0}};
     return town;
 }
 
@@ -126,7 +126,8 @@ struct Piece {
 P2 pointOn(const Piece& piece, double s) {
     if (!piece.arc) {
         const double t = piece.length > 0 ? s / piece.length : 0;
-        return {piece.start.x + (piece.end.x - piece.start.x) * t, piece.start.z + (piece.end.z - piece.start.z) * t};
+        return {piece.start.x + (piece.end.x - piece.start.x) * t,
+                piece.start.z + (piece.end.z - piece.start.z) * t};
     }
     const double angle = piece.startAngle + piece.turn * s / piece.radius;
     return {piece.centre.x + piece.radius * std::cos(angle), piece.centre.z + piece.radius * std::sin(angle)};
@@ -155,7 +156,8 @@ std::vector<Piece> pieces(const std::vector<Waypoint>& route) {
                 const double turn = cross > 0 ? 1 : -1;
                 lineEnd = {corner.x - ux * cut, corner.z - uz * cut};
                 // The centre lies on the inner side of the incoming leg.
-                const P2 centre{lineEnd.x - uz * turn * route[i].radius, lineEnd.z + ux * turn * route[i].radius};
+                const P2 centre{lineEnd.x - uz * turn * route[i].radius,
+                                lineEnd.z + ux * turn * route[i].radius};
                 arc.arc = true;
                 arc.start = lineEnd;
                 arc.centre = centre;
@@ -167,7 +169,14 @@ std::vector<Piece> pieces(const std::vector<Waypoint>& route) {
                 hasArc = true;
             }
         }
-        out.push_back({cursor, lineEnd, false, {0, 0}, 0, 0, 0, std::hypot(lineEnd.x - cursor.x, lineEnd.z - cursor.z)});
+        out.push_back({cursor,
+                       lineEnd,
+                       false,
+                       {0, 0},
+                       0,
+                       0,
+                       0,
+                       std::hypot(lineEnd.x - cursor.x, lineEnd.z - cursor.z)});
         if (hasArc) {
             out.push_back(arc);
             cursor = arc.end;

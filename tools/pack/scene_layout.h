@@ -44,9 +44,9 @@ struct Building {
 
 // A dark doorway drawn just in front of a building wall; the riders drive through it.
 struct Door {
-    P2 centre;          // on the wall line
-    bool wallAlongZ;    // the wall runs along z (an east or west wall), else along x
-    double outward;     // +1 or -1: the side of the wall the door faces (x for east/west walls, z else)
+    P2 centre;        // on the wall line
+    bool wallAlongZ;  // the wall runs along z (an east or west wall), else along x
+    double outward;   // +1 or -1: the side of the wall the door faces (x for east/west walls, z else)
     double width, height;
 };
 

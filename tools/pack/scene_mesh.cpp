@@ -2,6 +2,8 @@
 #include "tools/pack/scene_mesh.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "tools/writers/tool_error.h"
@@ -49,55 +51,114 @@ void addFacingAway(Mesh& mesh, uint16_t a, uint16_t b, uint16_t c, P3 inside) {
 }
 
 void addTube(Mesh& mesh, P3 a, P3 b, double ra, double rb, int sides, Swatch uv) {
+    addTube(mesh, a, b, ra, rb, sides, {{1.0, uv}});
+}
+
+void addTube(Mesh& mesh, P3 a, P3 b, double ra, double rb, int sides,
+             const std::vector<std::pair<double, Swatch>>& bands) {
     P3 u, v;
     frameAround(b - a, u, v);
     const P3 middle = (a + b) * 0.5;
-    std::vector<uint16_t> ringA, ringB;
-    for (int i = 0; i < sides; ++i) {
-        const double t = 2 * pi * i / sides;
-        const P3 radial = u * std::cos(t) + v * std::sin(t);
-        ringA.push_back(addVertex(mesh, a + radial * ra, uv));
-        ringB.push_back(addVertex(mesh, b + radial * rb, uv));
+    auto ringOf = [&](double t, Swatch uv) {
+        std::vector<uint16_t> ring;
+        const P3 c = a + (b - a) * t;
+        const double r = ra + (rb - ra) * t;
+        for (int i = 0; i < sides; ++i) {
+            const double angle = 2 * pi * i / sides;
+            ring.push_back(addVertex(mesh, c + (u * std::cos(angle) + v * std::sin(angle)) * r, uv));
+        }
+        return ring;
+    };
+    double from = 0;
+    for (const auto& band : bands) {
+        // Each band has its own rings, so the colours meet at a hard edge.
+        const std::vector<uint16_t> lower = ringOf(from, band.second),
+                                    upper = ringOf(band.first, band.second);
+        for (int i = 0; i < sides; ++i) {
+            const int j = (i + 1) % sides;
+            addFacingAway(mesh, lower[i], lower[j], upper[j], middle);
+            addFacingAway(mesh, lower[i], upper[j], upper[i], middle);
+        }
+        from = band.first;
     }
-    // The caps get their own ring vertices, so the rim is a hard edge.
-    std::vector<uint16_t> capA, capB;
-    for (int i = 0; i < sides; ++i) {
-        capA.push_back(addVertex(mesh, {mesh.vertices[ringA[i]][0], mesh.vertices[ringA[i]][1], mesh.vertices[ringA[i]][2]}, uv));
-        capB.push_back(addVertex(mesh, {mesh.vertices[ringB[i]][0], mesh.vertices[ringB[i]][1], mesh.vertices[ringB[i]][2]}, uv));
-    }
-    const uint16_t centreA = addVertex(mesh, a, uv);
-    const uint16_t centreB = addVertex(mesh, b, uv);
+    // The caps get their own rings too: the rim is a hard edge.
+    const std::vector<uint16_t> capA = ringOf(0, bands.front().second), capB = ringOf(1, bands.back().second);
+    const uint16_t centreA = addVertex(mesh, a, bands.front().second);
+    const uint16_t centreB = addVertex(mesh, b, bands.back().second);
     for (int i = 0; i < sides; ++i) {
         const int j = (i + 1) % sides;
-        addFacingAway(mesh, ringA[i], ringA[j], ringB[j], middle);
-        addFacingAway(mesh, ringA[i], ringB[j], ringB[i], middle);
         addFacingAway(mesh, centreA, capA[i], capA[j], middle);
         addFacingAway(mesh, centreB, capB[i], capB[j], middle);
     }
 }
 
 void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, Swatch uv) {
-    const uint16_t top = addVertex(mesh, centre + P3{0, radii.y, 0}, uv);
-    std::vector<std::vector<uint16_t>> ring(rings - 1);
-    for (int j = 1; j < rings; ++j) {
-        const double phi = pi * j / rings;
-        for (int i = 0; i < around; ++i) {
-            const double t = 2 * pi * i / around;
-            ring[j - 1].push_back(addVertex(
-                mesh, centre + P3{radii.x * std::sin(phi) * std::cos(t), radii.y * std::cos(phi), radii.z * std::sin(phi) * std::sin(t)},
-                uv));
-        }
-    }
-    const uint16_t bottom = addVertex(mesh, centre - P3{0, radii.y, 0}, uv);
+    addEllipsoid(mesh, centre, radii, around, rings, [uv](P3) { return uv; });
+}
+
+void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, const Paint& paint) {
+    // Grid point (ring, around) on the unit sphere; ring 0 is the top pole, ring `rings` the bottom.
+    auto unit = [&](int j, int i) {
+        const double phi = pi * j / rings, t = 2 * pi * (i % around) / around;
+        return P3{std::sin(phi) * std::cos(t), std::cos(phi), std::sin(phi) * std::sin(t)};
+    };
+    auto pole = [&](int j, int i) { return (j == 0 || j == rings) ? 0 : i % around; };
+    // One vertex per grid point and colour: (ring, around, u, v).
+    std::map<std::tuple<int, int, float, float>, uint16_t> made;
+    auto vertexAt = [&](int j, int i, Swatch uv) {
+        const auto key = std::make_tuple(j, pole(j, i), uv.u, uv.v);
+        const auto found = made.find(key);
+        if (found != made.end())
+            return found->second;
+        const P3 n = unit(j, pole(j, i));
+        const uint16_t index = addVertex(mesh, centre + P3{radii.x * n.x, radii.y * n.y, radii.z * n.z}, uv);
+        made.emplace(key, index);
+        return index;
+    };
+    auto face = [&](int j0, int i0, int j1, int i1, int j2, int i2) {
+        const P3 middle = normalized(unit(j0, i0) + unit(j1, i1) + unit(j2, i2));
+        const Swatch uv = paint(middle);
+        addFacingAway(mesh, vertexAt(j0, i0, uv), vertexAt(j1, i1, uv), vertexAt(j2, i2, uv), centre);
+    };
     for (int i = 0; i < around; ++i) {
-        const int k = (i + 1) % around;
-        addFacingAway(mesh, top, ring[0][i], ring[0][k], centre);
-        for (int j = 0; j + 1 < rings - 1; ++j) {
-            addFacingAway(mesh, ring[j][i], ring[j][k], ring[j + 1][k], centre);
-            addFacingAway(mesh, ring[j][i], ring[j + 1][k], ring[j + 1][i], centre);
+        const int k = i + 1;
+        face(0, i, 1, i, 1, k);
+        for (int j = 1; j + 1 < rings; ++j) {
+            face(j, i, j, k, j + 1, k);
+            face(j, i, j + 1, k, j + 1, i);
         }
-        addFacingAway(mesh, bottom, ring[rings - 2][i], ring[rings - 2][k], centre);
+        face(rings, i, rings - 1, i, rings - 1, k);
     }
+}
+
+void addLatheX(Mesh& mesh, P3 centre, const std::vector<std::pair<double, double>>& profile, int around,
+               const LatheMapping& mapping) {
+    const int last = static_cast<int>(profile.size()) - 1;
+    std::vector<std::vector<uint16_t>> ring(profile.size());
+    for (int k = 0; k <= last; ++k) {
+        const double x = profile[k].first, r = profile[k].second;
+        const int count = (k == 0 || k == last) ? 1 : around;
+        for (int i = 0; i < count; ++i) {
+            const double t = 2 * pi * i / around;
+            ring[k].push_back(
+                addVertex(mesh, centre + P3{x, r * std::cos(t), r * std::sin(t)}, mapping(x, r, t)));
+        }
+    }
+    for (int k = 0; k < last; ++k)
+        for (int i = 0; i < around; ++i) {
+            const int j = (i + 1) % around;
+            const auto at = [&](int kk, int ii) { return ring[kk][ring[kk].size() == 1 ? 0 : ii]; };
+            // With the angle growing and the profile running from -x over the rim to +x, the
+            // surface's (d/d angle) x (d/d profile) points outwards: wind every face that way.
+            if (k == 0) {
+                mesh.faces.push_back({at(0, i), at(1, j), at(1, i)});
+            } else if (k + 1 == last) {
+                mesh.faces.push_back({at(k, i), at(k, j), at(last, i)});
+            } else {
+                mesh.faces.push_back({at(k, i), at(k, j), at(k + 1, j)});
+                mesh.faces.push_back({at(k, i), at(k + 1, j), at(k + 1, i)});
+            }
+        }
 }
 
 void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, int tubeSides, Swatch uv) {
@@ -107,7 +168,8 @@ void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, in
         for (int j = 0; j < tubeSides; ++j) {
             const double f = 2 * pi * j / tubeSides;
             const double r = major + minor * std::cos(f);
-            index[i][j] = addVertex(mesh, centre + P3{minor * std::sin(f), r * std::cos(t), r * std::sin(t)}, uv);
+            index[i][j] =
+                addVertex(mesh, centre + P3{minor * std::sin(f), r * std::cos(t), r * std::sin(t)}, uv);
         }
     }
     for (int i = 0; i < around; ++i) {
@@ -128,7 +190,8 @@ namespace {
 // The six sides of a box given by its eight corners (bit 0: +first axis, bit 1: +second, bit 2:
 // +third), each side with its own four vertices.
 void addCorners(Mesh& mesh, const P3 corner[8], Swatch uv) {
-    const int sides[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    const int sides[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     P3 inside{0, 0, 0};
     for (int i = 0; i < 8; ++i)
         inside = inside + corner[i] * 0.125;
@@ -146,7 +209,8 @@ void addCorners(Mesh& mesh, const P3 corner[8], Swatch uv) {
 void addBox(Mesh& mesh, P3 centre, P3 half, Swatch uv) {
     P3 corner[8];
     for (int i = 0; i < 8; ++i)
-        corner[i] = centre + P3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
+        corner[i] =
+            centre + P3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
     addCorners(mesh, corner, uv);
 }
 

@@ -8,6 +8,9 @@
 // textures are colour palettes.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "tools/pack/scene_layout.h"
 #include "tools/writers/pack_model.h"
@@ -25,8 +28,23 @@ void addFacingAway(Mesh& mesh, uint16_t a, uint16_t b, uint16_t c, P3 inside);
 
 // A cylinder from a to b (radius ra at a, rb at b) with flat caps.
 void addTube(Mesh& mesh, P3 a, P3 b, double ra, double rb, int sides, Swatch uv);
+// The same in coloured bands: (t, colour) pairs, each band running from the previous t (0 at a)
+// to its own (the last one 1, at b).
+void addTube(Mesh& mesh, P3 a, P3 b, double ra, double rb, int sides,
+             const std::vector<std::pair<double, Swatch>>& bands);
 // An ellipsoid with its poles on the y axis.
 void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, Swatch uv);
+// The same, each face coloured by `paint` of the direction from the centre to the face's middle
+// on the unit sphere (before the radii stretch it). Faces of different colours get their own
+// vertices where they meet, so the colours do not bleed; the solid stays closed by position.
+using Paint = std::function<Swatch(P3 direction)>;
+void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, const Paint& paint);
+// A solid of revolution about the x axis through `centre`: `profile` holds (x offset, radius)
+// pairs from its -x end over the rim to its +x end, the first and last with radius 0 (they close
+// the ends). Every vertex gets texture coordinates from `mapping` of its x offset, radius and angle.
+using LatheMapping = std::function<Swatch(double x, double radius, double angle)>;
+void addLatheX(Mesh& mesh, P3 centre, const std::vector<std::pair<double, double>>& profile, int around,
+               const LatheMapping& mapping);
 // A ring about the x axis: `major` from the axis to the middle of the tube, tube radius `minor`.
 void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, int tubeSides, Swatch uv);
 // A box of the given half sizes, axis-aligned.

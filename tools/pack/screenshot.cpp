@@ -11,8 +11,8 @@
 
 #include "tools/pack/pack.h"
 #include "tools/pack/scene_layout.h"
-#include "tools/pack/screenshot.h"
 #include "tools/pack/scene_mesh.h"
+#include "tools/pack/screenshot.h"
 #include "tools/pack/terrain.h"
 #include "tools/pack/textures.h"
 #include "tools/writers/bmp_writer.h"
@@ -39,7 +39,8 @@ Colour operator*(Colour a, double s) { return {a.r * s, a.g * s, a.b * s}; }
 Colour blend(Colour a, Colour b, double t) { return a * (1 - t) + b * t; }
 
 uint32_t hashOf(int a, int b, int c) {
-    uint32_t h = static_cast<uint32_t>(a) * 0x8da6b343U ^ static_cast<uint32_t>(b) * 0xd8163841U ^ static_cast<uint32_t>(c) * 0xcb1ab31fU;
+    uint32_t h = static_cast<uint32_t>(a) * 0x8da6b343U ^ static_cast<uint32_t>(b) * 0xd8163841U ^
+                 static_cast<uint32_t>(c) * 0xcb1ab31fU;
     h ^= h >> 13;
     h *= 0x5bd1e995U;
     h ^= h >> 15;
@@ -161,7 +162,8 @@ Image screenshotPicture() {
             double t = std::numeric_limits<double>::infinity();
             // The hills, where the view runs below their skyline.
             const double az = std::atan2(d.z, d.x);
-            const int bin = static_cast<int>(std::lround((az < 0 ? az + 2 * pi : az) / (2 * pi) * crestBins)) % crestBins;
+            const int bin =
+                static_cast<int>(std::lround((az < 0 ? az + 2 * pi : az) / (2 * pi) * crestBins)) % crestBins;
             const double elevation = std::asin(d.y);
             if (elevation < crest[bin]) {
                 c = blend({14, 18, 24}, {8, 10, 16}, std::clamp((crest[bin] - elevation) * 6, 0.0, 1.0));
@@ -194,18 +196,21 @@ Image screenshotPicture() {
                 } else {
                     // A wall: bays of 5 units along it, storeys of 4 units up it.
                     const double along = axis == 0 ? p.z : p.x;
-                    const int bay = static_cast<int>(std::floor(along / 5)), storey = static_cast<int>(std::floor(p.y / 4));
+                    const int bay = static_cast<int>(std::floor(along / 5)),
+                              storey = static_cast<int>(std::floor(p.y / 4));
                     const double bu = along / 5 - bay, bv = p.y / 4 - storey;
                     c = Colour{22, 24, 32} * (0.8 + 0.4 * p.y / b.height) + lampLight(p, lamps) * 0.25;
-                    const bool window = bu > 0.25 && bu < 0.75 && bv > 0.25 && bv < 0.75 && b.facade != Facade::Depot &&
-                                        b.facade != Facade::Garage;
+                    const bool window = bu > 0.25 && bu < 0.75 && bv > 0.25 && bv < 0.75 &&
+                                        b.facade != Facade::Depot && b.facade != Facade::Garage;
                     if (window) {
                         const uint32_t h = hashOf(bay, storey, building);
-                        c = h % 7 < 2 ? Colour{236, 180, 96} * (0.7 + 0.3 * ((h >> 8) % 10) / 10.0) : Colour{12, 16, 26};
+                        c = h % 7 < 2 ? Colour{236, 180, 96} * (0.7 + 0.3 * ((h >> 8) % 10) / 10.0)
+                                      : Colour{12, 16, 26};
                     }
                     for (const Door& door : town.doors) {
                         const double across = door.wallAlongZ ? p.z - door.centre.z : p.x - door.centre.x;
-                        const double onWall = door.wallAlongZ ? std::fabs(p.x - door.centre.x) : std::fabs(p.z - door.centre.z);
+                        const double onWall =
+                            door.wallAlongZ ? std::fabs(p.x - door.centre.x) : std::fabs(p.z - door.centre.z);
                         if (onWall < 0.01 && std::fabs(across) < door.width / 2 && p.y < door.height)
                             c = Colour{255, 186, 100} * (0.55 + 0.35 * (1 - p.y / door.height));
                     }
@@ -221,13 +226,15 @@ Image screenshotPicture() {
                     continue;
                 // A bright core and a faint halo round each lamp, both of a fixed size in the world.
                 const double miss = std::sqrt(std::max(0.0, dot(toLamp, toLamp) - along * along));
-                c = c + Colour{255, 196, 120} * (1.2 * std::exp(-miss * miss / 0.3) + 0.12 * std::exp(-miss * miss / 6));
+                c = c + Colour{255, 196, 120} *
+                            (1.2 * std::exp(-miss * miss / 0.3) + 0.12 * std::exp(-miss * miss / 6));
             }
             // Darker towards the corners.
             const double vx = (px + 0.5) / pictureSize - 0.5, vy = (py + 0.5) / pictureSize - 0.5;
             c = c * (1 - 0.9 * (vx * vx + vy * vy));
             setPixel(image, px, py,
-                     {static_cast<uint8_t>(std::clamp(c.r, 0.0, 255.0)), static_cast<uint8_t>(std::clamp(c.g, 0.0, 255.0)),
+                     {static_cast<uint8_t>(std::clamp(c.r, 0.0, 255.0)),
+                      static_cast<uint8_t>(std::clamp(c.g, 0.0, 255.0)),
                       static_cast<uint8_t>(std::clamp(c.b, 0.0, 255.0))});
         }
     return image;
@@ -235,4 +242,6 @@ Image screenshotPicture() {
 
 }  // namespace pack::scene
 
-void pack::addScreenshot(Files& files) { files.push_back({"models/screenshot.bmp", encodeBmp(pack::scene::screenshotPicture())}); }
+void pack::addScreenshot(Files& files) {
+    files.push_back({"models/screenshot.bmp", encodeBmp(pack::scene::screenshotPicture())});
+}

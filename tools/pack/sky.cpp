@@ -38,8 +38,9 @@ Model skyModel() {
         std::vector<uint16_t> ring;
         for (int s = 0; s <= sectors; ++s) {
             const double a = 2 * pi * (s % sectors) / sectors;
-            ring.push_back(addVertex(mesh, {skyRadius * std::cos(e) * std::cos(a), skyRadius * std::sin(e),
-                                            skyRadius * std::cos(e) * std::sin(a)},
+            ring.push_back(addVertex(mesh,
+                                     {skyRadius * std::cos(e) * std::cos(a), skyRadius * std::sin(e),
+                                      skyRadius * std::cos(e) * std::sin(a)},
                                      {static_cast<float>(s) / sectors, v}));
         }
         rings.push_back(ring);
@@ -47,7 +48,8 @@ Model skyModel() {
     // The faces look inwards: turned away from a point far outside, beyond each face.
     for (size_t k = 0; k + 1 < rings.size(); ++k)
         for (int s = 0; s < sectors; ++s) {
-            const P3 a = {mesh.vertices[rings[k][s]][0], mesh.vertices[rings[k][s]][1], mesh.vertices[rings[k][s]][2]};
+            const P3 a = {mesh.vertices[rings[k][s]][0], mesh.vertices[rings[k][s]][1],
+                          mesh.vertices[rings[k][s]][2]};
             const P3 outside = a * 3;
             addFacingAway(mesh, rings[k][s], rings[k][s + 1], rings[k + 1][s + 1], outside);
             addFacingAway(mesh, rings[k][s], rings[k + 1][s + 1], rings[k + 1][s], outside);

@@ -23,8 +23,8 @@ constexpr double grassTile = 24;   // world units per repeat of grass.bmp and hi
 constexpr double roadRepeat = 16;  // world units along a road per repeat of its texture
 constexpr double pavingTile = 8;
 constexpr double roofTile = 12;
-constexpr double bayWidth = 5;     // a facade texture holds four bays ...
-constexpr double storeyHeight = 4;  // ... and four storeys
+constexpr double bayWidth = 5;       // a facade texture holds four bays ...
+constexpr double storeyHeight = 4;   // ... and four storeys
 constexpr double doorOffset = 0.08;  // doors lie this far in front of their wall
 constexpr double townRadius = 260;   // flat ground inside this radius
 constexpr double crestRadius = 430;  // the hills are highest here
@@ -36,12 +36,28 @@ struct TextureSpec {
 };
 
 // The terrain's materials, in the order of its objects.
-enum Layer { Ground, Hills, RoadTwo, RoadOne, Asphalt, Paving, BrickA, BrickB, Glass, DepotWall, GarageWall, Roofs, Doors, Trees, LayerCount };
+enum Layer {
+    Ground,
+    Hills,
+    RoadTwo,
+    RoadOne,
+    Asphalt,
+    Paving,
+    BrickA,
+    BrickB,
+    Glass,
+    DepotWall,
+    GarageWall,
+    Roofs,
+    Doors,
+    Trees,
+    LayerCount
+};
 const TextureSpec layers[LayerCount] = {
-    {"grass", "grass.bmp"},        {"hills", "hills.bmp"},          {"road two lanes", "road2.bmp"},
-    {"road one lane", "road1.bmp"}, {"asphalt", "asphalt.bmp"},     {"paving", "paving.bmp"},
-    {"brick wall", "brick.bmp"},    {"stucco wall", "stucco.bmp"},  {"glass wall", "glass.bmp"},
-    {"depot wall", "depot.bmp"},    {"garage wall", "garage.bmp"},  {"roof", "roof.bmp"},
+    {"grass", "grass.bmp"},         {"hills", "hills.bmp"},        {"road two lanes", "road2.bmp"},
+    {"road one lane", "road1.bmp"}, {"asphalt", "asphalt.bmp"},    {"paving", "paving.bmp"},
+    {"brick wall", "brick.bmp"},    {"stucco wall", "stucco.bmp"}, {"glass wall", "glass.bmp"},
+    {"depot wall", "depot.bmp"},    {"garage wall", "garage.bmp"}, {"roof", "roof.bmp"},
     {"doorway", "door.bmp"},        {"trees", "trees.bmp"},
 };
 
@@ -123,7 +139,9 @@ void addGround(Mesh& ground, Mesh& hills) {
         const double angle = 2 * pi * sector / sectors;
         return P3{r * std::cos(angle), hillHeight(r, angle), r * std::sin(angle)};
     };
-    auto uvOf = [](P3 p) { return Swatch{static_cast<float>(p.x / grassTile), static_cast<float>(p.z / grassTile)}; };
+    auto uvOf = [](P3 p) {
+        return Swatch{static_cast<float>(p.x / grassTile), static_cast<float>(p.z / grassTile)};
+    };
     // Seam vertices (sector == sectors) repeat sector 0 exactly, so the ring closes without gaps.
     auto vertex = [&](Mesh& mesh, double r, int sector) {
         const P3 p = point(r, sector % sectors);
@@ -159,8 +177,7 @@ void addGround(Mesh& ground, Mesh& hills) {
 
 // A flat rectangle facing up, cut into pieces no longer than `piece` along its long side, with
 // texture coordinates from `uvAt`.
-template <class UvAt>
-void addGroundRect(Mesh& mesh, const Rect& r, double y, double piece, UvAt uvAt) {
+template <class UvAt> void addGroundRect(Mesh& mesh, const Rect& r, double y, double piece, UvAt uvAt) {
     const bool alongX = (r.x1 - r.x0) >= (r.z1 - r.z0);
     const double length = alongX ? r.x1 - r.x0 : r.z1 - r.z0;
     const int pieces = std::max(1, static_cast<int>(std::ceil(length / piece)));
@@ -171,7 +188,8 @@ void addGroundRect(Mesh& mesh, const Rect& r, double y, double piece, UvAt uvAt)
             part.x0 = r.x0 + (r.x1 - r.x0) * a, part.x1 = r.x0 + (r.x1 - r.x0) * b;
         else
             part.z0 = r.z0 + (r.z1 - r.z0) * a, part.z1 = r.z0 + (r.z1 - r.z0) * b;
-        const P3 corners[4] = {{part.x0, y, part.z0}, {part.x0, y, part.z1}, {part.x1, y, part.z1}, {part.x1, y, part.z0}};
+        const P3 corners[4] = {
+            {part.x0, y, part.z0}, {part.x0, y, part.z1}, {part.x1, y, part.z1}, {part.x1, y, part.z0}};
         float uvs[4][2];
         for (int k = 0; k < 4; ++k) {
             const Swatch uv = uvAt(corners[k]);
@@ -187,7 +205,8 @@ void addStreet(Mesh& mesh, const Street& street) {
     addGroundRect(mesh, r, streetHeight, 24, [&](P3 p) {
         // u across the road, v along it.
         if (street.alongZ)
-            return Swatch{static_cast<float>((p.x - r.x0) / (r.x1 - r.x0)), static_cast<float>(p.z / roadRepeat)};
+            return Swatch{static_cast<float>((p.x - r.x0) / (r.x1 - r.x0)),
+                          static_cast<float>(p.z / roadRepeat)};
         return Swatch{static_cast<float>((p.z - r.z0) / (r.z1 - r.z0)), static_cast<float>(p.x / roadRepeat)};
     });
 }
@@ -218,7 +237,8 @@ void addWalls(Mesh& mesh, const Building& b) {
         for (int k = 0; k < lifts; ++k) {
             // Apexes spread over the middle of the footprint, all facing up.
             const double t = (k + 0.5) / lifts;
-            const P3 apex{f.x0 + (f.x1 - f.x0) * (0.25 + 0.5 * t), 0, f.z0 + (f.z1 - f.z0) * (0.75 - 0.5 * t)};
+            const P3 apex{f.x0 + (f.x1 - f.x0) * (0.25 + 0.5 * t), 0,
+                          f.z0 + (f.z1 - f.z0) * (0.75 - 0.5 * t)};
             const uint16_t high = addVertex(mesh, {apex.x, b.height - 0.05, apex.z}, {0, 0});
             const uint16_t low = addVertex(mesh, {apex.x, groundHeight + 0.02, apex.z}, {0, 0});
             addFacingAway(mesh, topA, topC, high, {apex.x, -1e3, apex.z});
@@ -240,12 +260,16 @@ void addDoor(Mesh& mesh, const Door& door) {
     P3 corners[4];
     if (door.wallAlongZ) {
         const double x = door.centre.x + out;
-        corners[0] = {x, streetHeight, door.centre.z - half}, corners[1] = {x, streetHeight, door.centre.z + half};
-        corners[2] = {x, door.height, door.centre.z + half}, corners[3] = {x, door.height, door.centre.z - half};
+        corners[0] = {x, streetHeight, door.centre.z - half},
+        corners[1] = {x, streetHeight, door.centre.z + half};
+        corners[2] = {x, door.height, door.centre.z + half},
+        corners[3] = {x, door.height, door.centre.z - half};
     } else {
         const double z = door.centre.z + out;
-        corners[0] = {door.centre.x - half, streetHeight, z}, corners[1] = {door.centre.x + half, streetHeight, z};
-        corners[2] = {door.centre.x + half, door.height, z}, corners[3] = {door.centre.x - half, door.height, z};
+        corners[0] = {door.centre.x - half, streetHeight, z},
+        corners[1] = {door.centre.x + half, streetHeight, z};
+        corners[2] = {door.centre.x + half, door.height, z},
+        corners[3] = {door.centre.x - half, door.height, z};
     }
     // Counter-clockwise seen from the street: swap the sides if the quad faces into the wall.
     if (dot(cross(corners[1] - corners[0], corners[2] - corners[0]), facing) < 0) {
@@ -278,7 +302,9 @@ Model terrainModel() {
     const Layout& town = townLayout();
     addGround(meshes[Ground], meshes[Hills]);
     for (const Street& street : town.streets)
-        addStreet(meshes[street.marking == Marking::TwoLanes ? RoadTwo : (street.marking == Marking::OneLane ? RoadOne : Asphalt)],
+        addStreet(meshes[street.marking == Marking::TwoLanes
+                             ? RoadTwo
+                             : (street.marking == Marking::OneLane ? RoadOne : Asphalt)],
                   street);
     for (const Rect& plaza : town.plazas)
         addGroundRect(meshes[Paving], plaza, streetHeight, 24, [](P3 p) {
@@ -304,5 +330,6 @@ void pack::addTerrain(Files& files) {
     using namespace pack::scene;
     files.push_back({"models/terrain.3DS", encode3ds(terrainModel())});
     for (int i = 0; i < LayerCount; ++i)
-        files.push_back({std::string("models/") + layers[i].file, encodeBmp(layerImage(static_cast<Layer>(i)))});
+        files.push_back(
+            {std::string("models/") + layers[i].file, encodeBmp(layerImage(static_cast<Layer>(i)))});
 }

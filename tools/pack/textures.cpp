@@ -30,7 +30,8 @@ int wrap(int v, int period) { return ((v % period) + period) % period; }
 
 Rgb lerp(Rgb a, Rgb b, double t) {
     t = std::clamp(t, 0.0, 1.0);
-    return {static_cast<uint8_t>(std::lround(a.r + (b.r - a.r) * t)), static_cast<uint8_t>(std::lround(a.g + (b.g - a.g) * t)),
+    return {static_cast<uint8_t>(std::lround(a.r + (b.r - a.r) * t)),
+            static_cast<uint8_t>(std::lround(a.g + (b.g - a.g) * t)),
             static_cast<uint8_t>(std::lround(a.b + (b.b - a.b) * t))};
 }
 
@@ -41,7 +42,8 @@ Rgb scaled(Rgb c, double f) {
 
 // Noise of a picture that tiles: `cells` lattice cells across its width and height.
 double tileNoise(int x, int y, int size, int cells, int octaves, uint32_t seed) {
-    return fractalNoise(static_cast<double>(x) * cells / size, static_cast<double>(y) * cells / size, cells, octaves, seed);
+    return fractalNoise(static_cast<double>(x) * cells / size, static_cast<double>(y) * cells / size, cells,
+                        octaves, seed);
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ Swatch swatch(int index) {
 Image grassTexture() {
     constexpr int size = 256;
     Image image = blankImage(size, size, {0, 0, 0});
-    const Rgb dark{52, 92, 38}, light{104, 148, 62}, dry{138, 140, 78};
+    const Rgb dark{34, 62, 28}, light{70, 100, 44}, dry{96, 98, 56};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const double broad = tileNoise(x, y, size, 4, 3, 11);
@@ -125,7 +127,7 @@ Image grassTexture() {
 Image hillTexture() {
     constexpr int size = 256;
     Image image = blankImage(size, size, {0, 0, 0});
-    const Rgb grass{70, 104, 48}, moss{96, 118, 60}, rock{112, 106, 96};
+    const Rgb grass{46, 72, 36}, moss{66, 84, 44}, rock{84, 80, 72};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const double n = tileNoise(x, y, size, 8, 4, 21);
@@ -161,13 +163,14 @@ Image roadTexture(Marking marking) {
 Image pavingTexture() {
     constexpr int size = 128;
     Image image = blankImage(size, size, {0, 0, 0});
-    const Rgb stone{170, 160, 142}, joint{96, 90, 82};
+    const Rgb stone{128, 120, 106}, joint{78, 72, 66};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const int slab = 32;  // four slabs across the picture
             const bool isJoint = x % slab < 2 || y % slab < 2;
             const int sx = x / slab, sy = y / slab;
-            const double tone = 0.88 + 0.16 * latticeValue(sx, sy, 41) + 0.1 * (tileNoise(x, y, size, 32, 2, 42) - 0.5);
+            const double tone =
+                0.88 + 0.16 * latticeValue(sx, sy, 41) + 0.1 * (tileNoise(x, y, size, 32, 2, 42) - 0.5);
             setPixel(image, x, y, isJoint ? joint : scaled(stone, tone));
         }
     return image;
@@ -187,8 +190,8 @@ Image facadeTexture(Facade facade) {
         wall = {206, 186, 150}, frame = {120, 96, 70}, seed = 52, windowWidth = 0.42, windowHeight = 0.5;
         break;
     case Facade::Glass:
-        wall = {96, 112, 128}, frame = {170, 180, 190}, glassDark = {46, 70, 96}, seed = 53, windowWidth = 0.86,
-        windowHeight = 0.72;
+        wall = {96, 112, 128}, frame = {170, 180, 190}, glassDark = {46, 70, 96}, seed = 53,
+        windowWidth = 0.86, windowHeight = 0.72;
         break;
     case Facade::Depot:
         wall = {128, 138, 126}, frame = {200, 170, 60}, seed = 54;
@@ -217,13 +220,15 @@ Image facadeTexture(Facade facade) {
             }
             if (facade != Facade::Glass && (y % bay) < 3)
                 c = scaled(c, 0.8);  // a ledge between storeys
-            const bool inFrame = std::fabs(bu) < windowWidth / 2 + 0.04 && std::fabs(bv) < windowHeight / 2 + 0.04;
+            const bool inFrame =
+                std::fabs(bu) < windowWidth / 2 + 0.04 && std::fabs(bv) < windowHeight / 2 + 0.04;
             const bool inGlass = std::fabs(bu) < windowWidth / 2 && std::fabs(bv) < windowHeight / 2;
             if (inFrame)
                 c = frame;
             if (inGlass) {
                 const bool lit = (hash2(x / bay, y / bay, seed) % 5) < 2;
-                c = lit ? lerp(glassLit, Rgb{255, 240, 190}, bv + 0.5) : lerp(glassDark, Rgb{90, 110, 130}, bv + 0.5);
+                c = lit ? lerp(glassLit, Rgb{255, 240, 190}, bv + 0.5)
+                        : lerp(glassDark, Rgb{90, 110, 130}, bv + 0.5);
             }
             setPixel(image, x, y, c);
         }
@@ -262,7 +267,7 @@ Image skyTexture() {
     // Dusk: a warm glow low in the west fading to deep blue overhead, with soft clouds.
     constexpr int width = 256, height = 128;
     Image image = blankImage(width, height, {0, 0, 0});
-    const Rgb horizon{236, 150, 96}, low{190, 120, 130}, middle{92, 92, 160}, zenith{18, 26, 74};
+    const Rgb horizon{186, 116, 76}, low{146, 92, 104}, middle{70, 70, 124}, zenith{14, 20, 58};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double v = (y + 0.5) / height;
@@ -270,10 +275,12 @@ Image skyTexture() {
             // Warmer towards -x (u = 0.5), where the sun has gone down.
             const double west = 0.5 - 0.5 * std::cos(azimuth);
             Rgb c = v < 0.12 ? lerp(horizon, low, v / 0.12)
-                             : (v < 0.4 ? lerp(low, middle, (v - 0.12) / 0.28) : lerp(middle, zenith, (v - 0.4) / 0.6));
+                             : (v < 0.4 ? lerp(low, middle, (v - 0.12) / 0.28)
+                                        : lerp(middle, zenith, (v - 0.4) / 0.6));
             c = lerp(c, scaled(c, 0.7), (1 - west) * (1 - v) * 0.8);
             const double cloud = tileNoise(x, y, width, 8, 4, 71);
-            const double cover = std::clamp((cloud - 0.52) * 3.0, 0.0, 1.0) * std::clamp(1.2 - v * 1.4, 0.0, 1.0);
+            const double cover =
+                std::clamp((cloud - 0.52) * 3.0, 0.0, 1.0) * std::clamp(1.2 - v * 1.4, 0.0, 1.0);
             c = lerp(c, lerp(Rgb{70, 60, 92}, Rgb{240, 170, 140}, west * (1 - v)), cover * 0.7);
             // A few stars high up.
             if (v > 0.55 && hash2(x, y, 72) % 997 < 3)

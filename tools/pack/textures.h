@@ -34,13 +34,13 @@ using Palette = std::array<Rgb, paletteSwatches>;
 Image paletteImage(const Palette& colours);
 Swatch swatch(int index);
 
-Image grassTexture();                  // grass.bmp: tiles every 24 world units
-Image roadTexture(Marking marking);    // road markings along v, the road's width across u
-Image pavingTexture();                 // paving.bmp: square slabs, tiles every 8 units
-Image facadeTexture(Facade facade);    // one bay (u) by one storey (v) of a wall, repeated
-Image roofTexture();                   // roof.bmp
-Image doorTexture();                   // door.bmp: a dark doorway with a striped frame
-Image hillTexture();                   // hills.bmp: rougher grass and rock for the slopes
-Image skyTexture();                    // sky.bmp: u round the horizon, v from the horizon (0) up (1)
+Image grassTexture();                // grass.bmp: tiles every 24 world units
+Image roadTexture(Marking marking);  // road markings along v, the road's width across u
+Image pavingTexture();               // paving.bmp: square slabs, tiles every 8 units
+Image facadeTexture(Facade facade);  // one bay (u) by one storey (v) of a wall, repeated
+Image roofTexture();                 // roof.bmp
+Image doorTexture();                 // door.bmp: a dark doorway with a striped frame
+Image hillTexture();                 // hills.bmp: rougher grass and rock for the slopes
+Image skyTexture();                  // sky.bmp: u round the horizon, v from the horizon (0) up (1)
 
 }  // namespace pack::scene
