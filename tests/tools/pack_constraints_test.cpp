@@ -310,21 +310,43 @@ TEST_P(StreetPath, NeverRunsTowardsMinusZSoTheRiderFacesItsWay) {
     }
 }
 
-// On the roads at street height, or inside a building; and every jump of the script (the free
-// loop's end, the wrap at the end) happens inside a building, out of sight.
-TEST_P(StreetPath, RunsOnTheStreetsAndJumpsOnlyInsideBuildings) {
+// On the terrain's roads at street height (or inside a building); and every jump of the script
+// (the free loop's end, the wrap at the end) happens inside a building, out of sight.
+TEST_P(StreetPath, RunsOnTheRoadsOfTheTerrainAndJumpsOnlyInsideBuildings) {
+    const auto terrain = readModel("terrain.3DS");
+    ASSERT_TRUE(terrain->reports.empty()) << terrain->reports.front();
+    // The road surfaces: the terrain's objects textured with a road or the square's paving.
+    std::vector<std::array<scene::P3, 3>> roads;
+    for (int i = 0; i < terrain->model.objectCount; ++i) {
+        const MeshObject& object = terrain->model.objects[i];
+        const std::string file = terrain->model.materials[object.materialIndex].textureFile;
+        if (file != "road1.bmp" && file != "road2.bmp" && file != "asphalt.bmp" && file != "paving.bmp")
+            continue;
+        for (int f = 0; f < object.faceCount; ++f)
+            roads.push_back({corner(object, object.faces[f], 0), corner(object, object.faces[f], 1),
+                             corner(object, object.faces[f], 2)});
+    }
+    ASSERT_FALSE(roads.empty());
+    auto onRoad = [&](double x, double z) {
+        for (const auto& t : roads) {
+            const double d0 = (t[1].x - t[0].x) * (z - t[0].z) - (t[1].z - t[0].z) * (x - t[0].x);
+            const double d1 = (t[2].x - t[1].x) * (z - t[1].z) - (t[2].z - t[1].z) * (x - t[1].x);
+            const double d2 = (t[0].x - t[2].x) * (z - t[2].z) - (t[0].z - t[2].z) * (x - t[2].x);
+            const bool inside = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+            if (inside && std::fabs(t[0].y - scene::streetHeight) < 1e-3)
+                return true;
+        }
+        return false;
+    };
     const scene::Layout& town = scene::townLayout();
     for (int s = 0; s < path->sampleCount; ++s) {
         const PathPoint& p = path->samplePoints[s];
         EXPECT_NEAR(p.y, scene::streetHeight, 1e-6) << "sample " << s;
         // The bike is about three units wide: road (or a building's floor) on every side.
-        for (const scene::P2 side :
-             {scene::P2{1.5, 0}, scene::P2{-1.5, 0}, scene::P2{0, 1.5}, scene::P2{0, -1.5}}) {
+        for (const scene::P2 side : {scene::P2{1.5, 0}, scene::P2{-1.5, 0}, scene::P2{0, 1.5}, scene::P2{0, -1.5}}) {
             const scene::P2 q{p.x + side.x, p.z + side.z};
-            bool onStreet = scene::buildingAt(town, q) >= 0;
-            for (const scene::Street& street : town.streets)
-                onStreet = onStreet || street.area.contains(q);
-            EXPECT_TRUE(onStreet) << "sample " << s << " at (" << p.x << ", " << p.z << ") is off the road";
+            EXPECT_TRUE(scene::buildingAt(town, q) >= 0 || onRoad(q.x, q.z))
+                << "sample " << s << " at (" << p.x << ", " << p.z << ") is off the road";
         }
     }
     for (int s : {0, GetParam().loopEnd, GetParam().samples - 1}) {

@@ -151,8 +151,8 @@ Mesh body(const std::string& material) {
     addBox(mesh, {0, 96, -122}, {17, 24, 32}, swatch(Engine));
     addEllipsoid(mesh, {0, 146, -84}, {16, 7, 40}, 10, 5, swatch(Seat));
     // Fairing with the headlight in its front face.
-    addEllipsoid(mesh, {0, 180, -214}, {24, 22, 13}, 12, 7,
-                 [](P3 d) { return swatch(d.z < -0.75 ? Headlight : Trim); });
+    addEllipsoid(mesh, {0, 180, -214}, {24, 22, 13}, 16, 9,
+                 [](P3 d) { return swatch(d.z < -0.82 ? Headlight : Trim); });
     // Tail with the tail light at its back.
     addEllipsoid(mesh, {0, 138, -6}, {13, 9, 40}, 10, 6,
                  [](P3 d) { return swatch(d.z > 0.8 ? Taillight : Body); });
@@ -178,8 +178,10 @@ Mesh rider(const std::string& material) {
 
 Mesh helmet(const std::string& material) {
     Mesh mesh = namedMesh("helmet", material);
-    addEllipsoid(mesh, {0, 246, -156}, {24, 23, 27}, 14, 9,
-                 [](P3 d) { return swatch(d.z < -0.55 && d.y < 0.45 && d.y > -0.35 ? Visor : Helmet); });
+    // The visor: a band across the front, between brow and chin.
+    addEllipsoid(mesh, {0, 246, -156}, {24, 23, 27}, 20, 12, [](P3 d) {
+        return swatch(d.z < -0.45 && d.y < 0.42 && d.y > -0.2 && std::fabs(d.x) < 0.78 ? Visor : Helmet);
+    });
     return mesh;
 }
 
