@@ -360,6 +360,30 @@ INSTANTIATE_TEST_SUITE_P(Pack, StreetPath, ::testing::ValuesIn(streetCases),
                              return std::string(p.param.name);
                          });
 
+// In the free loop the two riders run at any phase to each other: out of the buildings their
+// routes keep apart everywhere, so they can never ride into each other.
+TEST(StreetPaths, KeepTheRidersApartOutsideTheBuildings) {
+    const scene::Layout& town = scene::townLayout();
+    std::vector<PathPoint> open[2];
+    int r = 0;
+    for (const StreetCase& c : streetCases) {
+        PathPoint* read = nullptr;
+        const int count = loadPathPoints(packFile(c.file).c_str(), read);
+        for (int i = 0; i < count; ++i)
+            if (scene::buildingAt(town, {read[i].x, read[i].z}) < 0)
+                open[r].push_back(read[i]);
+        delete[] read;
+        ++r;
+    }
+    ASSERT_FALSE(open[0].empty());
+    ASSERT_FALSE(open[1].empty());
+    double nearest = 1e9;
+    for (const PathPoint& a : open[0])
+        for (const PathPoint& b : open[1])
+            nearest = std::min(nearest, std::hypot(a.x - b.x, a.z - b.z));
+    EXPECT_GT(nearest, 8) << "a bike is about three units wide and ten long";
+}
+
 // ---- The drive ----------------------------------------------------------------------------------
 
 PathCurve* loadPackPath(const char* file, int samples) {
