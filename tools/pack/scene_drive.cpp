@@ -17,14 +17,6 @@ constexpr int lapSample = 1;
 constexpr int leadJumpTo = 120;
 constexpr int secondJumpTo = 280;
 
-// Rider model points in model units: x right, y up, front towards -z (rear axle at the origin).
-constexpr P3 modelProbes[] = {
-    {0, 51, 0},            // rear axle
-    {0, 49.92, -236.217},  // front axle
-    {0, 49.92, -286.1},    // front of the front wheel
-    {0, 245, -155},        // helmet
-};
-
 }  // namespace
 
 std::vector<RunTick> cameraRunTicks() {
@@ -93,20 +85,6 @@ RiderPose riderPose(const std::vector<P3>& samples, int index) {
     return pose;
 }
 
-std::vector<P3> riderProbes(const RiderPose& pose) {
-    std::vector<P3> out;
-    const double h = pose.heading / degreesPerRadian;
-    const double c = std::cos(h), s = std::sin(h);
-    for (const P3& m : modelProbes) {
-        // glRotate about y: x' = x cos + z sin, z' = -x sin + z cos.
-        const double x = m.x * c + m.z * s;
-        const double z = -m.x * s + m.z * c;
-        out.push_back({pose.position.x + x * riderScale, pose.position.y + m.y * riderScale,
-                       pose.position.z + z * riderScale});
-    }
-    return out;
-}
-
 Projected project(const View& view, P3 p) {
     double fx = view.center.x - view.eye.x, fy = view.center.y - view.eye.y, fz = view.center.z - view.eye.z;
     const double fl = std::sqrt(fx * fx + fy * fy + fz * fz);
@@ -152,13 +130,6 @@ bool segmentHitsBuilding(P3 a, P3 b, const Building& building) {
             return false;
     }
     return true;
-}
-
-double distanceToBuilding(P3 p, const Building& building) {
-    const double dx = std::max({building.foot.x0 - p.x, 0.0, p.x - building.foot.x1});
-    const double dy = std::max({groundHeight - p.y, 0.0, p.y - building.height});
-    const double dz = std::max({building.foot.z0 - p.z, 0.0, p.z - building.foot.z1});
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 double distance(P3 a, P3 b) {

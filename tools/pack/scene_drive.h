@@ -47,10 +47,6 @@ struct RiderPose {
 };
 RiderPose riderPose(const std::vector<P3>& samples, int index);
 
-// Points on the rider's body for distance and visibility checks: rear and front wheels, the tip
-// of the front wheel and the rider's helmet (the model untilted).
-std::vector<P3> riderProbes(const RiderPose& pose);
-
 struct View {
     P3 eye;
     P3 center;
@@ -66,9 +62,6 @@ bool inFrustum(const View& view, P3 p, double margin);
 
 // True when the segment a-b passes through the building's box.
 bool segmentHitsBuilding(P3 a, P3 b, const Building& building);
-// Distance from p to the building's box (0 inside).
-double distanceToBuilding(P3 p, const Building& building);
-
 double distance(P3 a, P3 b);
 
 }  // namespace pack::scene

@@ -161,30 +161,6 @@ void addLatheX(Mesh& mesh, P3 centre, const std::vector<std::pair<double, double
         }
 }
 
-void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, int tubeSides, Swatch uv) {
-    std::vector<std::vector<uint16_t>> index(around, std::vector<uint16_t>(tubeSides));
-    for (int i = 0; i < around; ++i) {
-        const double t = 2 * pi * i / around;
-        for (int j = 0; j < tubeSides; ++j) {
-            const double f = 2 * pi * j / tubeSides;
-            const double r = major + minor * std::cos(f);
-            index[i][j] =
-                addVertex(mesh, centre + P3{minor * std::sin(f), r * std::cos(t), r * std::sin(t)}, uv);
-        }
-    }
-    for (int i = 0; i < around; ++i) {
-        const int k = (i + 1) % around;
-        // The middle of the tube under this quad lies inside the solid.
-        const double t = 2 * pi * (i + 0.5) / around;
-        const P3 core = centre + P3{0, major * std::cos(t), major * std::sin(t)};
-        for (int j = 0; j < tubeSides; ++j) {
-            const int m = (j + 1) % tubeSides;
-            addFacingAway(mesh, index[i][j], index[k][j], index[k][m], core);
-            addFacingAway(mesh, index[i][j], index[k][m], index[i][m], core);
-        }
-    }
-}
-
 namespace {
 
 // The six sides of a box given by its eight corners (bit 0: +first axis, bit 1: +second, bit 2:
@@ -211,15 +187,6 @@ void addBox(Mesh& mesh, P3 centre, P3 half, Swatch uv) {
     for (int i = 0; i < 8; ++i)
         corner[i] =
             centre + P3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
-    addCorners(mesh, corner, uv);
-}
-
-void addBeam(Mesh& mesh, P3 a, P3 b, P3 side, double width, double depth, Swatch uv) {
-    const P3 across = normalized(cross(b - a, side)) * (depth / 2);
-    const P3 half = side * (width / 2);
-    P3 corner[8];
-    for (int i = 0; i < 8; ++i)
-        corner[i] = ((i & 1) ? b : a) + ((i & 2) ? half : half * -1) + ((i & 4) ? across : across * -1);
     addCorners(mesh, corner, uv);
 }
 

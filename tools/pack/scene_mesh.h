@@ -2,10 +2,10 @@
 //
 // Every solid is closed and two-manifold (each edge joins exactly two of its triangles, matched by
 // position) and its triangles face outwards, counter-clockwise seen from outside, so that shadow
-// volumes find clean silhouettes. Solids appended to one mesh never share an edge with each other.
+// volumes find clean silhouettes. Solids put into one mesh may overlap but must not share an edge.
 // Smooth solids share their vertices; boxes give each side its own, so their edges look hard.
-// Every vertex of a solid gets one texture coordinate (a palette swatch), for models whose
-// textures are colour palettes.
+// Solids take their texture coordinates from palette swatches (one per solid, or per face where a
+// paint is given), or from a mapping (the lathe).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -45,14 +45,8 @@ void addEllipsoid(Mesh& mesh, P3 centre, P3 radii, int around, int rings, const 
 using LatheMapping = std::function<Swatch(double x, double radius, double angle)>;
 void addLatheX(Mesh& mesh, P3 centre, const std::vector<std::pair<double, double>>& profile, int around,
                const LatheMapping& mapping);
-// A ring about the x axis: `major` from the axis to the middle of the tube, tube radius `minor`.
-void addTorusX(Mesh& mesh, P3 centre, double major, double minor, int around, int tubeSides, Swatch uv);
 // A box of the given half sizes, axis-aligned.
 void addBox(Mesh& mesh, P3 centre, P3 half, Swatch uv);
-// A box from a to b, `width` across along `side` (a unit vector square to b - a) and `depth` across
-// the third direction.
-void addBeam(Mesh& mesh, P3 a, P3 b, P3 side, double width, double depth, Swatch uv);
-
 // A quad with its own four vertices and texture coordinates, corners counter-clockwise seen from
 // the side it faces.
 void addQuad(Mesh& mesh, const P3 corners[4], const float uvs[4][2]);

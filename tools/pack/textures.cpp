@@ -70,13 +70,6 @@ void setPixel(Image& image, int x, int y, Rgb colour) {
     p[2] = colour.b;
 }
 
-Rgb pixelAt(const Image& image, int x, int y) {
-    x = std::clamp(x, 0, image.width - 1);
-    y = std::clamp(y, 0, image.height - 1);
-    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 3];
-    return {p[0], p[1], p[2]};
-}
-
 double valueNoise(double x, double y, int period, uint32_t seed) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const double fx = x - x0, fy = y - y0;

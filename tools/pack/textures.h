@@ -19,7 +19,6 @@ struct Rgb {
 // A picture filled with one colour.
 Image blankImage(int width, int height, Rgb colour);
 void setPixel(Image& image, int x, int y, Rgb colour);  // y from the bottom row; outside: ignored
-Rgb pixelAt(const Image& image, int x, int y);
 
 // Smooth value noise in 0..1 that repeats every `period` units in x and y, and a sum of octaves
 // of it (each octave half the size and half the weight of the one before).
