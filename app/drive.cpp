@@ -12,15 +12,15 @@ namespace {
 
 // Sample indices of the script; they fit the paths' sample counts (street_2 250, street 450,
 // camera 700).
-constexpr int leadLoopEnd = 150;       // street_2: the free loop rewinds above this
-constexpr int secondLoopEnd = 300;     // street: the free loop rewinds above this
-constexpr int leadJoins = 100;         // street: the lead actor starts when the second hands out this
-constexpr int cameraRunStarts = 140;   // street: the camera run starts when the second hands out this
-constexpr int cameraWaitsAt = 570;     // camera path: the camera stops here and waits
-constexpr int leadRestartsAt = 370;    // camera path: the lead actor jumps back to its start here
-constexpr int lapSample = 1;           // street: the second actor has just completed a lap
-constexpr int leadJumpTo = 120;        // street_2: where the lead actor jumps after the first lap
-constexpr int secondJumpTo = 280;      // street: where the second actor jumps after the first lap
+constexpr int leadLoopEnd = 150;      // street_2: the free loop rewinds above this
+constexpr int secondLoopEnd = 300;    // street: the free loop rewinds above this
+constexpr int leadJoins = 100;        // street: the lead actor starts when the second hands out this
+constexpr int cameraRunStarts = 140;  // street: the camera run starts when the second hands out this
+constexpr int cameraWaitsAt = 570;    // camera path: the camera stops here and waits
+constexpr int leadRestartsAt = 370;   // camera path: the lead actor jumps back to its start here
+constexpr int lapSample = 1;          // street: the second actor has just completed a lap
+constexpr int leadJumpTo = 120;       // street_2: where the lead actor jumps after the first lap
+constexpr int secondJumpTo = 280;     // street: where the second actor jumps after the first lap
 constexpr int lapsBeforeRestart = 2;
 // Tilts of the camera run: the second actor at street sample 140 (and 300 while lapCounter is
 // 1), the lead actor at street_2 sample 1 (and 140 while lapCounter is 1).

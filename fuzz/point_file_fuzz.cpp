@@ -1,4 +1,4 @@
-// fuzz/point_file_fuzz.cpp -- the point file reader on arbitrary text, then a path built and walked from what it kept.
+// fuzz/point_file_fuzz.cpp -- the point file reader on any text, then a path built and walked from it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -99,8 +99,8 @@ PathCurve::~PathCurve() {
     controlPoints = nullptr;
 }
 
-bool PathCurve::step(PathPoint& position, double* outA, double* outB, double* outC, bool rawSteps, bool stopAtEnd,
-                     int* outIndex) {
+bool PathCurve::step(PathPoint& position, double* outA, double* outB, double* outC, bool rawSteps,
+                     bool stopAtEnd, int* outIndex) {
     // `current` is public; an index written from outside is brought back into range first.
     setCurrent(current);
     position = samplePoints[current];

@@ -212,7 +212,8 @@ int loadPathPointsFromText(const char* text, size_t size, const char* name, Path
             }
             PathPoint point{};
             if (!parseDataLine(line, point)) {
-                reportProblem(name, reader.lineNumber(), "data line without three tabs at or after position 22");
+                reportProblem(name, reader.lineNumber(),
+                              "data line without three tabs at or after position 22");
                 break;
             }
             points.push_back(point);

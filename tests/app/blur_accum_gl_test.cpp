@@ -72,8 +72,8 @@ private:
         if (pipe(fds) != 0)
             return false;
         const std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                              "320x240x24", "-nolisten",  "tcp",      nullptr};
         const int spawned = posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ);
         ::close(fds[1]);
         std::string number;
@@ -123,7 +123,8 @@ protected:
     }
 
     void showFrame(const Rgb& c) {
-        glClearColor(static_cast<float>(c.r / 255), static_cast<float>(c.g / 255), static_cast<float>(c.b / 255), 1);
+        glClearColor(static_cast<float>(c.r / 255), static_cast<float>(c.g / 255),
+                     static_cast<float>(c.b / 255), 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     Rgb readFrame() {

@@ -55,7 +55,9 @@ TEST_P(CaptureDueTest, MoreThanOneOverRateSecondsSinceTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureDueTest, ::testing::ValuesIn(dueCases),
-                         [](const ::testing::TestParamInfo<DueCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<DueCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 struct SideCase {
     const char* name;
@@ -66,7 +68,7 @@ void PrintTo(const SideCase& c, std::ostream* out) { *out << c.name; }
 
 const SideCase sideCases[] = {
     {"DefaultWindow", 800, 600, 512}, {"ExactlyTheTexture", 512, 512, 512}, {"NarrowWindow", 511, 600, 256},
-    {"LowWindow", 800, 300, 256},     {"SmallWindow", 300, 200, 128},      {"OnePixel", 1, 1, 1},
+    {"LowWindow", 800, 300, 256},     {"SmallWindow", 300, 200, 128},       {"OnePixel", 1, 1, 1},
     {"EmptyWindow", 0, 600, 0},       {"NegativeSize", -5, 10, 0},
 };
 
@@ -78,6 +80,8 @@ TEST_P(CaptureSideTest, LargestPowerOfTwoThatFitsUpToTheTexture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptureSideTest, ::testing::ValuesIn(sideCases),
-                         [](const ::testing::TestParamInfo<SideCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<SideCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -126,15 +126,15 @@ std::vector<std::string> DriveFixture::packReports;
 struct Row {
     int tick;
     int state;
-    int lead;          // sample the lead rider stands on, or parked
-    int second;        // sample the second rider stands on, or parked
-    int camera;        // cameraPathIndex, or anyValue
-    bool arrived;      // cameraArrived
-    bool waiting;      // driveWaiting
-    int laps;          // lapCounter
-    bool started;      // driveStarted
-    int leadNext;      // street2Path->current after the tick, or anyValue
-    int secondNext;    // streetPath->current after the tick, or anyValue
+    int lead;        // sample the lead rider stands on, or parked
+    int second;      // sample the second rider stands on, or parked
+    int camera;      // cameraPathIndex, or anyValue
+    bool arrived;    // cameraArrived
+    bool waiting;    // driveWaiting
+    int laps;        // lapCounter
+    bool started;    // driveStarted
+    int leadNext;    // street2Path->current after the tick, or anyValue
+    int secondNext;  // streetPath->current after the tick, or anyValue
     const char* what;
 };
 void PrintTo(const Row& c, std::ostream* out) { *out << c.what; }
@@ -244,7 +244,9 @@ TEST_P(ParkTest, IsDrivenThenParkedInTheSameTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParkTest, ::testing::ValuesIn(parkCases),
-                         [](const ::testing::TestParamInfo<ParkCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ParkCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 struct TiltStart {
     int tick;
@@ -263,7 +265,8 @@ std::ostream& operator<<(std::ostream& out, const TiltStart& t) {
 
 // A start leaves counter 1 in the rising mode; the update that follows raises it to 2. Neither
 // happens to a running tilt, except the rise from a start made after the previous tick's update.
-void noteTiltStart(const Actor& rider, bool lead, int tick, bool wasJustStarted, std::vector<TiltStart>& seen) {
+void noteTiltStart(const Actor& rider, bool lead, int tick, bool wasJustStarted,
+                   std::vector<TiltStart>& seen) {
     if (rider.tiltMode != 1)
         return;
     if (rider.tiltCounter == 1)
@@ -276,8 +279,8 @@ TEST_F(DriveFixture, TiltsStartAtTheFixedSamples) {
     // Lead: street_2 sample 1 in the camera run, and 140 while one lap is counted. Second: street
     // sample 140 (started before its update), and 300 while one lap is counted.
     const std::vector<TiltStart> expected = {
-        {656, true, 30, false},   {867, true, 30, false},   {894, false, 40, true},  {1117, true, 30, false},
-        {1226, false, 40, false}, {1226, true, 30, false},  {1337, true, 30, false},
+        {656, true, 30, false},   {867, true, 30, false},  {894, false, 40, true},  {1117, true, 30, false},
+        {1226, false, 40, false}, {1226, true, 30, false}, {1337, true, 30, false},
     };
     std::vector<TiltStart> seen;
     while (ticks < 1872) {
@@ -396,6 +399,8 @@ TEST_P(IdleTick, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IdleTick, ::testing::ValuesIn(idleCases),
-                         [](const ::testing::TestParamInfo<IdleCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<IdleCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace

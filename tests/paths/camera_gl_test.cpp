@@ -27,8 +27,8 @@ TEST_F(CameraViewTest, NewCameraLooksFromTheVantagePointAtTheOrigin) {
     EXPECT_NEAR(eye.x, 0, 1e-3);
     EXPECT_NEAR(eye.y, 0, 1e-3);
     EXPECT_NEAR(eye.z, 0, 1e-3);
-    const double distance = std::sqrt(camera.eye.x * camera.eye.x + camera.eye.y * camera.eye.y +
-                                      camera.eye.z * camera.eye.z);
+    const double distance =
+        std::sqrt(camera.eye.x * camera.eye.x + camera.eye.y * camera.eye.y + camera.eye.z * camera.eye.z);
     const CameraVector origin = toEyeSpace({0, 0, 0});
     EXPECT_NEAR(origin.x, 0, 1e-3);
     EXPECT_NEAR(origin.y, 0, 1e-3);

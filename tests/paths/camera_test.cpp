@@ -60,7 +60,9 @@ TEST_P(PanInTest, FiftyCallsMoveTheLookAtByTwentyFiveAndAHalfDirections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PanInTest, ::testing::ValuesIn(panCases),
-                         [](const ::testing::TestParamInfo<PanCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<PanCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(Camera, FollowPutsTheEyeOnTheTargetLookingOneStepAhead) {
     Camera camera;

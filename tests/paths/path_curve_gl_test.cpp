@@ -18,11 +18,12 @@ struct FedVertex {
 };
 using Strip = std::vector<FedVertex>;
 
-bool sameVertex(const FedVertex& a, const FedVertex& b) { return a.x == b.x && a.y == b.y && a.colour == b.colour; }
+bool sameVertex(const FedVertex& a, const FedVertex& b) {
+    return a.x == b.x && a.y == b.y && a.colour == b.colour;
+}
 
 // Runs `draw` in feedback mode and rebuilds the line strips from the fed-back line segments.
-template <typename Draw>
-std::vector<Strip> feedBackStrips(Draw draw) {
+template <typename Draw> std::vector<Strip> feedBackStrips(Draw draw) {
     std::vector<GLfloat> buffer(4096);
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
@@ -30,7 +31,8 @@ std::vector<Strip> feedBackStrips(Draw draw) {
     const GLint used = glRenderMode(GL_RENDER);
     std::vector<Strip> strips;
     auto vertexAt = [&](GLint at) {
-        return FedVertex{buffer[at], buffer[at + 1], {buffer[at + 3], buffer[at + 4], buffer[at + 5], buffer[at + 6]}};
+        return FedVertex{
+            buffer[at], buffer[at + 1], {buffer[at + 3], buffer[at + 4], buffer[at + 5], buffer[at + 6]}};
     };
     constexpr GLint vertexSize = 7;  // x, y, z, r, g, b, a
     for (GLint at = 0; at < used;) {
@@ -73,7 +75,8 @@ TEST_F(PathDebugTest, DrawsSamplesYellowThenControlPointsCyan) {
     }
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ((std::array<float, 4>{colour[0], colour[1], colour[2], colour[3]}), (std::array<float, 4>{0, 1, 1, 1}));
+    EXPECT_EQ((std::array<float, 4>{colour[0], colour[1], colour[2], colour[3]}),
+              (std::array<float, 4>{0, 1, 1, 1}));
 }
 
 TEST_F(PathDebugTest, PathWithoutPointsDrawsNoControlPolygon) {

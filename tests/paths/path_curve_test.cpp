@@ -13,8 +13,8 @@ namespace {
 using Points = std::vector<PathPoint>;
 
 PathCurve makePath(const Points& points, int samples) {
-    return PathCurve(static_cast<int>(points.size()), points.empty() ? nullptr : points.data(), samples, Linear, 0,
-                     0);
+    return PathCurve(static_cast<int>(points.size()), points.empty() ? nullptr : points.data(), samples,
+                     Linear, 0, 0);
 }
 
 void expectPoint(const PathPoint& actual, const PathPoint& expected, const std::string& what) {
@@ -33,22 +33,36 @@ struct SampleCase {
 void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.name; }
 
 const SampleCase sampleCases[] = {
-    {"TwoPointsStopOneStepShort", {{0, 0, 0}, {10, 20, 30}}, 5,
+    {"TwoPointsStopOneStepShort",
+     {{0, 0, 0}, {10, 20, 30}},
+     5,
      {{0, 0, 0}, {2, 4, 6}, {4, 8, 12}, {6, 12, 18}, {8, 16, 24}},
      {{2, 4, 6}, {2, 4, 6}, {2, 4, 6}, {2, 4, 6}, {2, 4, 6}}},
-    {"ThreePointsFourSamples", {{0, 0, 0}, {4, 0, 8}, {4, 6, 8}}, 4,
+    {"ThreePointsFourSamples",
+     {{0, 0, 0}, {4, 0, 8}, {4, 6, 8}},
+     4,
      {{0, 0, 0}, {2, 0, 4}, {4, 0, 8}, {4, 3, 8}},
      {{2, 0, 4}, {2, 0, 4}, {0, 3, 0}, {0, 3, 0}}},
-    {"SegmentsTakeEqualSamplesWhateverTheirLength", {{0, 0, 0}, {0, 0, 100}, {0, 0, 101}}, 4,
+    {"SegmentsTakeEqualSamplesWhateverTheirLength",
+     {{0, 0, 0}, {0, 0, 100}, {0, 0, 101}},
+     4,
      {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {0, 0, 100.5}},
      {{0, 0, 50}, {0, 0, 50}, {0, 0, 0.5}, {0, 0, 0.5}}},
-    {"LeftOverSamplesRepeatTheLastWithZeroSteps", {{0, 0, 0}, {4, 0, 8}, {4, 6, 8}}, 5,
+    {"LeftOverSamplesRepeatTheLastWithZeroSteps",
+     {{0, 0, 0}, {4, 0, 8}, {4, 6, 8}},
+     5,
      {{0, 0, 0}, {2, 0, 4}, {4, 0, 8}, {4, 3, 8}, {4, 3, 8}},
      {{2, 0, 4}, {2, 0, 4}, {0, 3, 0}, {0, 3, 0}, {0, 0, 0}}},
-    {"FewerSamplesThanSegmentsHoldTheFirstPoint", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {0, 0, 0}}, 2,
+    {"FewerSamplesThanSegmentsHoldTheFirstPoint",
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {0, 0, 0}},
+     2,
      {{1, 2, 3}, {1, 2, 3}},
      {{0, 0, 0}, {0, 0, 0}}},
-    {"OnePointHeldEverywhere", {{1, 2, 3}}, 3, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    {"OnePointHeldEverywhere",
+     {{1, 2, 3}},
+     3,
+     {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+     {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
     {"NoPointsHoldTheOrigin", {}, 2, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}},
     {"NoSamplesAskedHoldsOne", {{1, 2, 3}, {5, 5, 5}}, 0, {{1, 2, 3}}, {{4, 3, 2}}},
 };
@@ -62,7 +76,8 @@ TEST_P(SampleTest, SamplesAndStepsAsComputed) {
     EXPECT_EQ(path.current, 0);
     for (int s = 0; s < path.sampleCount; ++s) {
         expectPoint(path.samplePoints[s], c.expectedSamples[s], "sample " + std::to_string(s));
-        expectPoint({path.stepX[s], path.stepY[s], path.stepZ[s]}, c.expectedSteps[s], "step " + std::to_string(s));
+        expectPoint({path.stepX[s], path.stepY[s], path.stepZ[s]}, c.expectedSteps[s],
+                    "step " + std::to_string(s));
     }
     // The input points are kept as the control polygon for the debug drawing.
     ASSERT_EQ(path.controlCount, static_cast<int>(c.points.size()));
@@ -71,7 +86,9 @@ TEST_P(SampleTest, SamplesAndStepsAsComputed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SampleTest, ::testing::ValuesIn(sampleCases),
-                         [](const ::testing::TestParamInfo<SampleCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<SampleCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 struct SlopeCase {
     const char* name;
@@ -108,7 +125,9 @@ TEST_P(SlopeTest, SlopeAndHeadingFromXOverZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SlopeTest, ::testing::ValuesIn(slopeCases),
-                         [](const ::testing::TestParamInfo<SlopeCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<SlopeCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(PathSlope, InfiniteSlopeGivesExactlyNinetyDegreesOff) {
     PathCurve growing = makePath({{0, 0, 0}, {1, 0, 0}}, 1);
@@ -139,15 +158,22 @@ TEST(PathSlope, LeftOverSamplesKeepTheLastHeading) {
 struct WalkCase {
     const char* name;
     bool stopAtEnd;
-    std::vector<int> indices;    // index output per call; -7: left unwritten
+    std::vector<int> indices;  // index output per call; -7: left unwritten
     std::vector<bool> results;
-    std::vector<double> xs;      // position x per call (sample s sits at x = s)
+    std::vector<double> xs;  // position x per call (sample s sits at x = s)
 };
 void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
 
 const WalkCase walkCases[] = {
-    {"WrapsWithoutStopAtEnd", false, {0, 1, 2, 3, 0, 1}, {true, true, true, true, true, true}, {0, 1, 2, 3, 0, 1}},
-    {"HoldsTheLastSampleWithStopAtEnd", true, {0, 1, 2, -7, -7, -7}, {true, true, true, false, false, false},
+    {"WrapsWithoutStopAtEnd",
+     false,
+     {0, 1, 2, 3, 0, 1},
+     {true, true, true, true, true, true},
+     {0, 1, 2, 3, 0, 1}},
+    {"HoldsTheLastSampleWithStopAtEnd",
+     true,
+     {0, 1, 2, -7, -7, -7},
+     {true, true, true, false, false, false},
      {0, 1, 2, 3, 3, 3}},
 };
 
@@ -160,7 +186,8 @@ TEST_P(WalkTest, HandsOutSamplesInOrder) {
         PathPoint position{-7, -7, -7};
         double heading = -7;
         int index = -7;
-        EXPECT_EQ(path.step(position, &heading, nullptr, nullptr, false, c.stopAtEnd, &index), c.results[call])
+        EXPECT_EQ(path.step(position, &heading, nullptr, nullptr, false, c.stopAtEnd, &index),
+                  c.results[call])
             << "call " << call;
         EXPECT_EQ(index, c.indices[call]) << "call " << call;
         EXPECT_DOUBLE_EQ(position.x, c.xs[call]) << "call " << call;
@@ -169,7 +196,9 @@ TEST_P(WalkTest, HandsOutSamplesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WalkTest, ::testing::ValuesIn(walkCases),
-                         [](const ::testing::TestParamInfo<WalkCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<WalkCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(PathWalk, OutputsAreWrittenOnlyWhereAsked) {
     PathCurve path = makePath({{0, 0, 0}, {3, 6, 9}}, 3);
@@ -229,7 +258,9 @@ TEST_P(PlaceTest, NextStepHandsOutTheIndexInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlaceTest, ::testing::ValuesIn(placeCases),
-                         [](const ::testing::TestParamInfo<PlaceCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<PlaceCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(PathWalk, CurrentWrittenFromOutsideIsBroughtIntoRange) {
     PathCurve path = makePath({{0, 0, 0}, {10, 0, 1}}, 10);

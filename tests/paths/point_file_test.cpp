@@ -41,14 +41,19 @@ const Case cases[] = {
     {"WhiteSpaceAndSignBeforeCount", "h \t +1\n" + good, {{1, 3, -2}}, 0},
     {"ColumnsMapToXUpMinusZ", header1 + knot("1.5", "2.5", "3.5"), {{1.5, 3.5, -2.5}}, 0},
     {"TabsInsideFirst22AreNotSeparators", header1 + at22("\t7\t7\t7\t", "\t1\t2\t3\n"), {{1, 3, -2}}, 0},
-    {"TabAt21IsNotSeparatorTabAt22Is", header2 + at22("", "").substr(0, 21) + "\t5\t1\t2\t3\n" +
-                                           at22("", "\t1\t2\t3\n"),
-     {{1, 3, -2}, {1, 3, -2}}, 0},
-    {"ColumnsOfDifferentLengths", header2 + knot("123456.789", "-98765.4321", "1000.5") + knot("1", "2", "3"),
-     {{123456.789, 1000.5, 98765.4321}, {1, 3, -2}}, 0},
+    {"TabAt21IsNotSeparatorTabAt22Is",
+     header2 + at22("", "").substr(0, 21) + "\t5\t1\t2\t3\n" + at22("", "\t1\t2\t3\n"),
+     {{1, 3, -2}, {1, 3, -2}},
+     0},
+    {"ColumnsOfDifferentLengths",
+     header2 + knot("123456.789", "-98765.4321", "1000.5") + knot("1", "2", "3"),
+     {{123456.789, 1000.5, 98765.4321}, {1, 3, -2}},
+     0},
     {"ColumnCIsAfterLastTab", header1 + at22("", "\t1\t2\t9\t3\n"), {{1, 3, -2}}, 0},
-    {"PlainDecimalFormsOnly", header2 + knot("+1.5e2", "-.5", "2.E1x") + knot("0x10", "inf", "1e"),
-     {{150, 20, 0.5}, {0, 1, 0}}, 0},
+    {"PlainDecimalFormsOnly",
+     header2 + knot("+1.5e2", "-.5", "2.E1x") + knot("0x10", "inf", "1e"),
+     {{150, 20, 0.5}, {0, 1, 0}},
+     0},
     {"ColumnWithoutDigitsIsZero", header1 + knot("-", " .", "e5"), {{0, 0, 0}}, 0},
     {"ExtraLinesIgnored", header1 + good + "garbage\n" + knot("4", "5", "6"), {{1, 3, -2}}, 0},
     {"LastLineWithoutBreak", header1 + knot("1", "2", "3").substr(0, good.size() - 1), {{1, 3, -2}}, 0},
@@ -59,14 +64,22 @@ const Case cases[] = {
     {"HeaderWithoutSpace", "*SHAPE_VERTEXCOUNT\t1\n" + good, {}, 1},
     {"HeaderWithoutDigits", "*SHAPE_VERTEXCOUNT many\n" + good, {}, 1},
     {"NegativeCount", "*SHAPE_VERTEXCOUNT -3\n" + good, {}, 1},
-    {"AbsurdCount", "*SHAPE_VERTEXCOUNT 2000000000\n" + good + knot("4", "5", "6"), {{1, 3, -2}, {4, 6, -5}}, 4},
+    {"AbsurdCount",
+     "*SHAPE_VERTEXCOUNT 2000000000\n" + good + knot("4", "5", "6"),
+     {{1, 3, -2}, {4, 6, -5}},
+     4},
     {"CountBeyondInt", "*SHAPE_VERTEXCOUNT 99999999999999999999\n" + good, {{1, 3, -2}}, 3},
-    {"FewerLinesThanCount", "*SHAPE_VERTEXCOUNT 3\n" + good + knot("4", "5", "6"), {{1, 3, -2}, {4, 6, -5}}, 4},
+    {"FewerLinesThanCount",
+     "*SHAPE_VERTEXCOUNT 3\n" + good + knot("4", "5", "6"),
+     {{1, 3, -2}, {4, 6, -5}},
+     4},
     {"LineWithoutTabs", header2 + good + "no tabs in this line at all, however long\n", {{1, 3, -2}}, 3},
     {"TabsOnlyBefore22", header2 + good + "short\t1\t2\t3\n", {{1, 3, -2}}, 3},
     {"TwoTabsOnly", header2 + good + at22("", "\t1\t2\n"), {{1, 3, -2}}, 3},
-    {"LineLongerThanBuffer", header2 + good + at22("", "\t1\t2\t3" + std::string(99 - 28, ' ') + "\n"),
-     {{1, 3, -2}}, 3},
+    {"LineLongerThanBuffer",
+     header2 + good + at22("", "\t1\t2\t3" + std::string(99 - 28, ' ') + "\n"),
+     {{1, 3, -2}},
+     3},
     {"HeaderLongerThanBuffer", "*SHAPE_VERTEXCOUNT 1" + std::string(80, ' ') + "\n" + good, {}, 1},
 };
 
@@ -90,7 +103,8 @@ TEST_P(PointFileTest, ReadsWhatTheColumnRulesGive) {
         EXPECT_TRUE(lines.empty()) << lines.front();
     } else {
         ASSERT_EQ(lines.size(), 1u);
-        const std::string where = "Error in loadPathPoints: test.ase line " + std::to_string(c.reportLine) + ": ";
+        const std::string where =
+            "Error in loadPathPoints: test.ase line " + std::to_string(c.reportLine) + ": ";
         EXPECT_EQ(lines[0].compare(0, where.size(), where), 0) << lines[0];
     }
 }

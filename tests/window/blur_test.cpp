@@ -31,7 +31,9 @@ constexpr int windowWidth = 800;
 constexpr int windowHeight = 600;
 constexpr int firstSceneRow = 70;  // rows above hold the status text and the frames-per-second digits
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 int channelDistance(const windowtest::Rgb& a, const windowtest::Rgb& b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -98,8 +100,11 @@ class BlurWindowTest : public windowtest::WindowTest {
 protected:
     // Starts the program windowed, presses d on the title screen and waits for the drive.
     bool startDrive(Program& show, const std::string& program, const std::string& dir) {
-        if (!show.start({windowtest::programPath(program), windowtest::makeShowDir(dir), "n\n",
-                         {"SDL_AUDIODRIVER=dummy"}, {}}))
+        if (!show.start({windowtest::programPath(program),
+                         windowtest::makeShowDir(dir),
+                         "n\n",
+                         {"SDL_AUDIODRIVER=dummy"},
+                         {}}))
             return false;
         if (!show.waitForWindow() || !show.waitForSize(windowWidth, windowHeight) || !show.pressChar('d'))
             return false;
@@ -178,7 +183,9 @@ TEST_P(BlurTrailTest, MovingRiderLeavesATrailThatKeyPTakesAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BlurTrailTest, ::testing::ValuesIn(programCases),
-                         [](const ::testing::TestParamInfo<ProgramCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ProgramCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // teaser: l raises the capture rate by 10 and prints it; after 490 comes 0, and with no capture
 // the layer holds one picture, which does not fade when the riders stop.
@@ -197,8 +204,8 @@ TEST_F(BlurWindowTest, TeaserKeyLStepsTheCaptureRateAndZeroStopsCapturing) {
     for (int rate = 60; rate <= 490; rate += 10)
         expected += std::to_string(rate);
     expected += "0";
-    ASSERT_TRUE(show.waitForOutput([&](const std::string& out) { return printed(out).size() >= expected.size(); },
-                                   60));
+    ASSERT_TRUE(show.waitForOutput(
+        [&](const std::string& out) { return printed(out).size() >= expected.size(); }, 60));
     EXPECT_EQ(printed(show.output()), expected);
     windowtest::sleepFor(2);  // the riders drive on; the layer keeps the picture of the last capture
     const Fading frozen = pauseAndRedraw(show);
