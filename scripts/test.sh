@@ -16,6 +16,8 @@ TEST_PACKAGES=(
 )
 
 XVFB_PID=""
+CTEST_TOTAL=0
+CTEST_FAILED=0
 
 # Starts Xvfb on a display number it picks itself (-displayfd), with GLX, and exports DISPLAY.
 start_xvfb() {
@@ -56,8 +58,49 @@ stop_xvfb() {
 run_ctest() {
     say "running the tests"
     SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-        ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600 "$@"
+        ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 600 "$@" |
+        tee "$BUILD_DIR/ctest.log"
+    local summary
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$BUILD_DIR/ctest.log" | tail -1)
+    [ -n "$summary" ] || { echo "ctest printed no summary" >&2; return 1; }
+    CTEST_TOTAL=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    CTEST_FAILED=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    [ "$CTEST_FAILED" -eq 0 ]
 }
+
+# The readers of outside files (3DS, BMP, point files) and the shadow code, once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer: their malformed-input tables must stay clean.
+run_sanitized_readers() {
+    local dir="$BUILD_DIR/asan"
+    say "address and undefined-behaviour sanitizers: readers, paths, actors"
+    cmake -S "$ROOT_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEASER_BUILD_BENCH=OFF \
+        -DTEASER_SANITIZE=address,undefined >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
+    cmake --build "$dir" -j "$JOBS" --target test_assets test_paths test_actors
+    local program
+    for program in test_assets test_paths test_actors; do
+        (cd "$dir" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+            "./tests/$program" --gtest_brief=1)
+    done
+}
+
+# The loading hand-off (loader thread, polled by the title screen) under ThreadSanitizer.
+run_thread_sanitizer() {
+    local dir="$BUILD_DIR/tsan"
+    say "thread sanitizer: the loading hand-off and Escape during loading"
+    cmake -S "$ROOT_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEASER_BUILD_BENCH=OFF \
+        -DTEASER_SANITIZE=thread >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
+    cmake --build "$dir" -j "$JOBS" --target test_app_gl
+    (cd "$dir" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ./tests/test_app_gl --gtest_filter='LoadingHandOff.*')
+}
+
+# Short libFuzzer runs of the three readers of outside files.
+run_fuzzers() {
+    say "fuzzing each reader for $FUZZ_SECONDS s"
+    "$ROOT_DIR/fuzz/run.sh" "$FUZZ_SECONDS" "$BUILD_DIR"
+}
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 
 main() {
     trap stop_xvfb EXIT
@@ -67,6 +110,14 @@ main() {
     start_xvfb
     run_ctest "$@"
     stop_xvfb
+    # Arguments select a subset of the main tests; the extra builds run only for a whole run.
+    if [ $# -eq 0 ]; then
+        run_sanitized_readers
+        run_thread_sanitizer
+        run_fuzzers
+    fi
+    say "all tests passed"
+    echo "ctest: $((CTEST_TOTAL - CTEST_FAILED)) passed, $CTEST_FAILED failed"
 }
 
 main "$@"
