@@ -151,7 +151,9 @@ TEST_P(UnreadablePictureTest, EndsTheProcessWithAnError) {
             loadTexture(table, p.file, 0);
         },
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
-    EXPECT_EQ(testsupport::readFile("messages.log").substr(logBefore), line);
+    // Other test processes append to the same log at the same time: look for this line among theirs.
+    const std::string added = testsupport::readFile("messages.log").substr(logBefore);
+    EXPECT_NE(added.find(line), std::string::npos) << added;
 }
 
 const UnreadableCase unreadableCases[] = {
