@@ -47,20 +47,17 @@ bool sameScene(const Image& a, const Image& b) {
     return true;
 }
 
-// The drive is on screen: the sky above the town at row 100 and the status text at the top left.
+// The drive is on screen: its red status text ("Press d to start") at the top left, where the
+// title and loading screens show no red.
 bool driveShown(const Image& image) {
-    int sky = 0, ink = 0;
-    for (int x = 300; x < 500; ++x) {
-        const windowtest::Rgb p = image.at(x, 100);
-        sky += p.b > 120 && p.b > p.r;
-    }
+    int ink = 0;
     for (int y = 40; y <= 62; ++y) {
         for (int x = 30; x < 180; ++x) {
             const windowtest::Rgb p = image.at(x, y);
-            ink += (p.r < 40 && p.g < 40 && p.b < 40) || (p.r > 200 && p.g < 60 && p.b < 60);
+            ink += p.r > 200 && p.g < 60 && p.b < 60;
         }
     }
-    return sky > 150 && ink > 100;
+    return ink > 100;
 }
 
 struct Fading {
