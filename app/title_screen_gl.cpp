@@ -4,13 +4,10 @@
 #include <string>
 
 #include "app/title_screen.h"
+#include "screens/background.h"
 #include "screens/text_model.h"
 
 namespace {
-
-constexpr int pictureSlot = 1;
-constexpr float pictureHalfSide = 100.0f;  // at depth -100 with a 90-degree view this fills the window
-constexpr float pictureDepth = -100.0f;
 
 struct TextSpec {
     const char* file;  // under models/, exact case
@@ -33,29 +30,12 @@ TextModel* makeText(const TextSpec& spec) {
     return new TextModel(path.c_str(), spec.sx, spec.sy, 0.0, spec.ex, spec.ey, 0.0, spec.steps);
 }
 
-void drawBackground(uint32_t texture) {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(-pictureHalfSide, -pictureHalfSide, pictureDepth);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(-pictureHalfSide, pictureHalfSide, pictureDepth);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(pictureHalfSide, pictureHalfSide, pictureDepth);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(pictureHalfSide, -pictureHalfSide, pictureDepth);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-}
 
 }  // namespace
 
 TitleScreen::TitleScreen() {
     // An unreadable picture ends the process inside loadTexture, before anything is shown.
-    loadTexture(textures, "screenshot.bmp", pictureSlot);
+    loadTexture(textures, "screenshot.bmp", backgroundPictureSlot);
     for (int i = 0; i < 6; ++i)
         titleModels[i] = makeText(titleSpecs[i]);
     pressStartModel = makeText(pressStartSpec);
@@ -64,7 +44,7 @@ TitleScreen::TitleScreen() {
 }
 
 bool TitleScreen::runFrame(int& state) {
-    drawBackground(textures[pictureSlot]);
+    drawBackgroundPicture(textures[backgroundPictureSlot]);
 
     // The key-d model and the loading texts are drawn unlit and untextured, as the background left it.
     switch (advanceFrame(state)) {
