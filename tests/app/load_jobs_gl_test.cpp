@@ -22,25 +22,14 @@
 #include "scenery/terrain.h"
 #include "screens/end_screen.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/scene_objects.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 void releaseScene() {
-    delete leadActor;
-    delete secondActor;
-    delete terrain;
-    delete sky;
-    delete camera;
-    delete street2Path;
-    delete streetPath;
-    delete cameraPath;
+    testsupport::releaseSceneObjects();
     delete light;
-    leadActor = secondActor = nullptr;
-    terrain = nullptr;
-    sky = nullptr;
-    camera = nullptr;
-    street2Path = streetPath = cameraPath = nullptr;
     light = nullptr;
 }
 

@@ -13,31 +13,16 @@
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 #include "tests/support/report_capture.h"
+#include "tests/support/scene_objects.h"
 #include "tests/support/test_paths.h"
 #include "tools/writers/point_file_writer.h"
 
 namespace {
 
-void releaseScene() {
-    delete leadActor;
-    delete secondActor;
-    delete terrain;
-    delete sky;
-    delete camera;
-    delete street2Path;
-    delete streetPath;
-    delete cameraPath;
-    leadActor = secondActor = nullptr;
-    terrain = nullptr;
-    sky = nullptr;
-    camera = nullptr;
-    street2Path = streetPath = cameraPath = nullptr;
-}
-
 class LoadJobsTest : public ::testing::Test {
 protected:
-    void SetUp() override { releaseScene(); }
-    void TearDown() override { releaseScene(); }
+    void SetUp() override { testsupport::releaseSceneObjects(); }
+    void TearDown() override { testsupport::releaseSceneObjects(); }
 };
 
 TEST_F(LoadJobsTest, BuildsTheWholeSceneFromThePack) {

@@ -83,16 +83,7 @@ protected:
         workDir = std::make_unique<testsupport::ScopedWorkDir>(dir);
 
         // The title GL state of the program: eye-space light, unlit picture, lit titles.
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(90.0, 1.0, 10.0, 800.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        screenLight.enable();
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_NORMALIZE);
+        screenfixtures::setScreenGlState(screenLight);
         screen = std::make_unique<TitleScreen>();
     }
 

@@ -41,16 +41,7 @@ protected:
         ASSERT_TRUE(screenfixtures::writeSquareText(dir, "schrift/ss04.3DS", 50, inkColor));
         workDir = std::make_unique<testsupport::ScopedWorkDir>(dir);
         // The end screen's GL state: a light in eye space, unlit picture, lit texts.
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(90.0, 1.0, 10.0, 800.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        screenLight.enable();
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_COLOR_MATERIAL);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_NORMALIZE);
+        screenfixtures::setScreenGlState(screenLight);
     }
     void TearDown() override {
         workDir.reset();

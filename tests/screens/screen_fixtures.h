@@ -1,10 +1,14 @@
 // tests/screens/screen_fixtures.h -- a background picture and flat text models for the screen
 // tests, written with the asset tool's own writers into a test's scratch folder.
 #pragma once
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "scenery/light.h"
 #include "tests/support/test_paths.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/pack_model.h"
@@ -56,6 +60,21 @@ inline bool writeSquareText(const std::string& dir, const std::string& file, flo
     const std::filesystem::path path = std::filesystem::path(dir) / "models" / file;
     std::filesystem::create_directories(path.parent_path());
     return testsupport::writeFile(path.string(), pack::encode3ds(model));
+}
+
+// The screens' GL state: the title projection, a light in eye space, depth test off, colour
+// material, texturing and normalising on (as the program sets it for the title and end screens).
+inline void setScreenGlState(const Light& light) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, 1.0, 10.0, 800.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    light.enable();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_NORMALIZE);
 }
 
 }  // namespace screenfixtures
