@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/globals.h"
+#include "app/loading.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
@@ -77,9 +78,10 @@ void leaveDrive() {
     light = nullptr;
     glLoadIdentity();
     replaceLight(screenLightPosition);
-    // A second Escape builds a fresh end screen; the earlier one goes.
+    // A second Escape builds a fresh end screen; the earlier one goes. Escape during loading
+    // leaves the loader running: the end screen waits for it before the process ends.
     EndScreen* previous = endScreen;
-    endScreen = new EndScreen();
+    endScreen = new EndScreen(loading::waitForEnd);
     delete previous;
     setScreenGlState();
 }

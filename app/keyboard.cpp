@@ -6,7 +6,7 @@
 #include "actors/actor.h"
 #include "app/app.h"
 #include "app/globals.h"
-#include "app/title_screen.h"
+#include "app/loading.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 
@@ -23,11 +23,11 @@ unsigned char lowerCase(unsigned char key) {
 
 bool sceneObjectsReady() {
     // The drive is entered only after the title screen has seen the loader end. An end screen
-    // reached during loading has the loader perhaps still storing the objects; hasEnded() tells,
+    // reached during loading has the loader perhaps still storing the objects; ready() tells,
     // and makes its writes visible when it says yes.
     if (screenState == Drive)
         return true;
-    return screenState == End && titleScreen && titleScreen->loaderThread.hasEnded();
+    return screenState == End && loading::ready();
 }
 
 void restartDrive() {

@@ -1,4 +1,4 @@
-// app/title_screen.h -- the title and loading screen: picture, fly-in titles, loader thread.
+// app/title_screen.h -- the title and loading screen: picture, fly-in titles, loader start and poll.
 //
 // Main thread only; the constructor needs the window's GL context.
 #pragma once
@@ -22,7 +22,7 @@ enum class TitleOverlay {
 class TitleScreen {
 public:
     TitleScreen();
-    virtual ~TitleScreen();  // lets a running loader thread end first
+    virtual ~TitleScreen();  // lets a loader thread it started end first
     TitleScreen(const TitleScreen&) = delete;
     TitleScreen& operator=(const TitleScreen&) = delete;
 
@@ -31,10 +31,8 @@ public:
     bool runFrame(int& state);
 
     // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
-    // loader, polls it without blocking and alternates the loading texts.
+    // loader (app/loading.h), polls it without blocking and alternates the loading texts.
     TitleOverlay advanceFrame(int& state);
-    // Blocks until a started loader thread has ended (and is joined); at once if none runs.
-    void waitForLoader();
 
     int loadingFrameCounter = 0;
     TextureTable textures = {};
@@ -42,9 +40,6 @@ public:
     TextModel* pressStartModel = nullptr;
     TextModel* loadingModelFirst = nullptr;
     TextModel* loadingModelSecond = nullptr;
-    platform::LoaderThread loaderThread;
     // What the loader thread runs; tests put a slower or faster job here.
     platform::LoaderThread::Entry loaderEntry = loaderThreadMain;
-    // Set when no thread could be started and the jobs ran on the main thread instead.
-    bool loadedOnMainThread = false;
 };

@@ -39,6 +39,13 @@ bool LoaderThread::hasEnded() {
     return true;
 }
 
+void LoaderThread::waitForEnd() {
+    if (!worker.joinable())
+        return;
+    worker.join();
+    finished = true;
+}
+
 int LoaderThread::exitCode() { return hasEnded() ? code : stillActive; }
 
 } // namespace platform

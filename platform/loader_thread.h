@@ -21,6 +21,7 @@ public:
     bool start(Entry entry);  // false if no thread could be started (or one was started already)
     bool hasEnded();          // never blocks while the thread runs
     int exitCode();           // stillActive (259) until the thread has ended, then its result
+    void waitForEnd();        // blocks until a started thread has ended; at once if none was started
     bool started() const { return worker.joinable() || finished; }
 
 private:

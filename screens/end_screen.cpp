@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/globals.h"
-#include "app/title_screen.h"
 #include "platform/clock.h"
 #include "screens/text_model.h"
 
@@ -35,12 +33,10 @@ bool EndScreen::advanceFlyIn() {
 void EndScreen::finish() {
     platform::sleepMilliseconds(holdMilliseconds);
     // Escape during loading leaves the loader thread running. exit() destroys the message log
-    // and the console buffers while that thread may still be writing a report, so wait for it
-    // first; loading is short and has had the whole fly-in and hold to finish. The wait also
-    // joins the thread, so no joinable std::thread is left behind. (The title screen's exit
-    // handler does the same for the other ways out; waiting here says so where it matters most.)
-    if (titleScreen)
-        titleScreen->waitForLoader();
+    // and the console buffers while that thread may still be writing a report, so the caller's
+    // wait for it comes first; loading is short and has had the whole fly-in and hold to finish.
+    if (beforeExit)
+        beforeExit();
     std::fflush(stdout);
     std::exit(0);
 }

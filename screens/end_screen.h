@@ -8,7 +8,9 @@ class TextModel;
 
 class EndScreen {
 public:
-    EndScreen();
+    // `beforeExit`, when given, runs after the hold and before the process ends: it lets work on
+    // other threads that the exit handlers would tear down (the scene loader) finish first.
+    explicit EndScreen(void (*waitBeforeExit)() = nullptr);
     virtual ~EndScreen();
     EndScreen(const EndScreen&) = delete;
     EndScreen& operator=(const EndScreen&) = delete;
@@ -18,11 +20,12 @@ public:
     // One frame of the fly-in, no OpenGL: steps the first text still flying and answers true, or
     // answers false when both have arrived.
     bool advanceFlyIn();
-    // Holds the last picture for five seconds, lets a still-running loader thread end, and ends
-    // the process with status 0. Never returns.
+    // Holds the last picture for five seconds, runs `beforeExit`, and ends the process with
+    // status 0. Never returns.
     [[noreturn]] void finish();
 
     TextureTable textures = {};
     TextModel* comingSoonText = nullptr;
     TextModel* labelText = nullptr;
+    void (*beforeExit)() = nullptr;
 };

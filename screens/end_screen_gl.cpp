@@ -16,7 +16,7 @@ TextModel* makeText(const char* file, double sx, double sy, double ex, double ey
 
 }  // namespace
 
-EndScreen::EndScreen() {
+EndScreen::EndScreen(void (*waitBeforeExit)()) : beforeExit(waitBeforeExit) {
     // An unreadable picture ends the process inside loadTexture.
     loadTexture(textures, "screenshot.bmp", backgroundPictureSlot);
     comingSoonText = makeText("schrift/comingsoon.3DS", -100, 10, -35, 10, 50);

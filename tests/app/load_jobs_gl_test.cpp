@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/loading.h"
 #include "app/title_screen.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -49,6 +50,7 @@ protected:
     }
     void TearDown() override {
         titleScreen = nullptr;
+        loading::reset();
         releaseScene();
         screenState = Title;
         GlTest::TearDown();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/globals.h"
+#include "app/loading.h"
 #include "app/title_screen.h"
 #include "platform/clock.h"
 #include "scenery/light.h"
@@ -69,6 +70,7 @@ class TitleScreenTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
+        loading::reset();
         loaderRuns = 0;
         releaseLoader = false;
         const std::string dir = testsupport::makeScratchDir("title_screen");
@@ -90,6 +92,7 @@ protected:
     void TearDown() override {
         releaseLoader = true;
         screen.reset();
+        loading::reset();
         workDir.reset();
         GlTest::TearDown();
     }
@@ -154,7 +157,7 @@ TEST_F(TitleScreenTest, TitlesFlyOneAfterAnotherThenTheKeyModelShows) {
         EXPECT_TRUE(firstTitleSeen());
         EXPECT_EQ(state, Title);
     }
-    EXPECT_FALSE(screen->loaderThread.started());
+    EXPECT_FALSE(loading::started());
     EXPECT_EQ(loaderRuns.load(), 0);
 }
 
@@ -164,19 +167,19 @@ TEST_F(TitleScreenTest, KeyDuringTheFlyInStartsLoadingTheFrameAfterTheSixthTitle
     for (int f = 1; f <= titleFlightFrames; ++f) {
         ASSERT_FALSE(frame());
         ASSERT_EQ(state, LoadRequested) << "frame " << f;
-        ASSERT_FALSE(screen->loaderThread.started()) << "frame " << f;
+        ASSERT_FALSE(loading::started()) << "frame " << f;
     }
     // The starting frame: background and titles, no loading text, and never the key-d model.
     ASSERT_FALSE(frame());
     EXPECT_EQ(state, LoadingFirst);
-    EXPECT_TRUE(screen->loaderThread.started());
+    EXPECT_TRUE(loading::started());
     EXPECT_EQ(seen(), Seen::Background);
     EXPECT_TRUE(firstTitleSeen());
     ASSERT_FALSE(frame());
     EXPECT_EQ(seen(), Seen::LoadingFirst);
 
     releaseLoader = true;
-    screen->waitForLoader();
+    loading::waitForEnd();
     EXPECT_TRUE(frame());
     EXPECT_EQ(loaderRuns.load(), 1) << "the loader runs exactly once";
 }
@@ -187,7 +190,7 @@ TEST_F(TitleScreenTest, FastLoaderGivesOneFrameOfBackgroundOnly) {
     state = LoadRequested;
     ASSERT_FALSE(frame());
     ASSERT_EQ(state, LoadingFirst);
-    screen->waitForLoader();
+    loading::waitForEnd();
 
     EXPECT_TRUE(frame());
     EXPECT_EQ(state, Drive);
@@ -210,15 +213,15 @@ TEST_F(TitleScreenTest, SlowLoaderAlternatesTheTextsFifteenFramesEach) {
         ASSERT_EQ(state, firstNext ? LoadingFirst : LoadingSecond) << "loading frame " << k;
     }
     releaseLoader = true;
-    screen->waitForLoader();
+    loading::waitForEnd();
     EXPECT_TRUE(frame());
     EXPECT_EQ(state, Drive);
 }
 
 TEST_F(TitleScreenTest, WithoutALoaderThreadTheJobsRunOnTheMainThread) {
     // A thread that has been started once cannot be started again: the title screen's start fails.
-    ASSERT_TRUE(screen->loaderThread.start(fastLoader));
-    screen->waitForLoader();
+    loading::start(fastLoader);
+    loading::waitForEnd();
     loaderRuns = 0;
     screen->loaderEntry = recordingLoader;
     runThroughTitles();

@@ -83,9 +83,14 @@ TEST_F(EndScreenTest, SecondTextWaitsAtItsStartWhileTheFirstFlies) {
     EXPECT_FALSE(near(eyePixel(-9.1, -7), screenfixtures::pictureColor)) << "second text at rest";
 }
 
+// The wait handed in (the loader's end, in the program) runs after the hold, before the exit.
+std::string beforeExitMarker;
+void writeBeforeExitMarker() { testsupport::writeFile(beforeExitMarker, "ran\n"); }
+
 TEST_F(EndScreenTest, HoldsTheLastPictureFiveSecondsThenExitsWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EndScreen screen;
+    beforeExitMarker = testsupport::makeScratchDir("end_screen_wait") + "/marker";
+    EndScreen screen(writeBeforeExitMarker);
     for (int f = 1; f <= endFlightFrames; ++f)
         frame(screen);
     const auto start = std::chrono::steady_clock::now();
@@ -94,6 +99,7 @@ TEST_F(EndScreenTest, HoldsTheLastPictureFiveSecondsThenExitsWithStatusZero) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(5000));
     EXPECT_LT(elapsed, std::chrono::seconds(30));
+    EXPECT_EQ(testsupport::readFile(beforeExitMarker), "ran\n") << "the wait it was given did not run";
 }
 
 }  // namespace

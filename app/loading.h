@@ -1,0 +1,24 @@
+// app/loading.h -- the one loader thread: started by the title screen, asked by the title screen,
+// the keys and the end screen, waited for before the process ends.
+//
+// Main thread only (the jobs themselves run on the loader thread). Once ready() has answered
+// true, every write of the jobs is visible to the caller.
+#pragma once
+#include "platform/loader_thread.h"
+
+namespace loading {
+
+// Starts the jobs on the loader thread. When no thread can be started they run here, on the
+// calling thread, after an error report, and are over when this returns. From the first start on,
+// every exit of the process waits for the thread before the exit handlers tear down what it uses.
+void start(platform::LoaderThread::Entry entry);
+bool started();
+// True once the jobs have ended. Never blocks while they run.
+bool ready();
+// Blocks until started jobs have ended; returns at once when none were started.
+void waitForEnd();
+// Waits for the end, then forgets the run, so that a further start runs the jobs afresh. For tests,
+// which show several title screens in one process.
+void reset();
+
+}  // namespace loading
