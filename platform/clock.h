@@ -17,4 +17,14 @@ constexpr uint32_t startReadingMs = 60000;
 uint32_t milliseconds();             // startReadingMs + milliseconds since the program started
 void sleepMilliseconds(uint32_t ms); // blocks the calling thread about that long
 
+// A clock of someone else's: a recorder that plays the show frame by frame at a fixed rate answers
+// every reading with its own time (same meaning: milliseconds, startReadingMs at the start) and
+// turns a sleep into recorded time. Null gives the steady clock back. Set it before the show
+// starts, on the main thread.
+struct TimeSource {
+    uint32_t (*milliseconds)();
+    void (*sleepMilliseconds)(uint32_t ms);
+};
+void setTimeSource(const TimeSource* source);
+
 } // namespace platform

@@ -49,4 +49,29 @@ INSTANTIATE_TEST_SUITE_P(Table, ClockSleepTest, ::testing::ValuesIn(sleepCases),
                              return std::string(p.param.name);
                          });
 
-} // namespace
+// A replaced time source answers every reading and takes every sleep; null gives the clock back.
+uint32_t fixedNow = 0;
+uint32_t sleptTotal = 0;
+uint32_t fixedMilliseconds() { return fixedNow; }
+void recordSleep(uint32_t ms) {
+    sleptTotal += ms;
+    fixedNow += ms;
+}
+
+TEST(Clock, AReplacedSourceAnswersReadingsAndSleepsUntilRemoved) {
+    const platform::TimeSource source = {fixedMilliseconds, recordSleep};
+    fixedNow = platform::startReadingMs + 1234;
+    sleptTotal = 0;
+    platform::setTimeSource(&source);
+    EXPECT_EQ(platform::milliseconds(), platform::startReadingMs + 1234);
+    const auto before = std::chrono::steady_clock::now();
+    platform::sleepMilliseconds(5000);
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(platform::milliseconds(), platform::startReadingMs + 6234);
+    platform::setTimeSource(nullptr);
+    EXPECT_EQ(sleptTotal, 5000u);
+    EXPECT_LT(waited, std::chrono::milliseconds(1000)) << "a replaced sleep must not sleep";
+    EXPECT_LT(platform::milliseconds() - platform::startReadingMs, 60000u) << "the steady clock is back";
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// record/record_main.cpp -- the recorder's entry: options, script, the other variant, the display.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "record/options.h"
+#include "record/private_display.h"
+#include "record/recorder.h"
+#include "record/record_variant.h"
+#include "record/script.h"
+
+namespace {
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "teaser_record: %s\n%s", message.c_str(), record::usageText);
+    return 2;
+}
+
+// The other blur variant is the sibling program, built from the same sources with the other
+// variant file: run it with the same arguments.
+int runOtherVariant(char** argv, const char* sibling) {
+    std::string self = argv[0];
+    const size_t slash = self.rfind('/');
+    const std::string path = (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + sibling;
+    execv(path.c_str(), argv);
+    std::fprintf(stderr, "teaser_record: cannot start %s\n", path.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    record::Options options;
+    std::string error;
+    if (!record::parseOptions(argc, argv, options, error))
+        return usageError(error);
+    if (options.help) {
+        std::fputs(record::usageText, stdout);
+        return 0;
+    }
+    if (!options.variant.empty() && options.variant != recordvariant::name)
+        return runOtherVariant(argv, recordvariant::siblingProgram);
+    if (options.video.empty())
+        options.video = std::string(recordvariant::showProgram) + ".mp4";
+
+    std::string scriptText = record::wholeShowScript;
+    if (!options.scriptFile.empty()) {
+        std::ifstream file(options.scriptFile);
+        if (!file)
+            return usageError("cannot read the script " + options.scriptFile);
+        std::ostringstream text;
+        text << file.rdbuf();
+        scriptText = text.str();
+    }
+    const record::ScriptResult script = record::parseScript(scriptText);
+    if (!script.error.empty())
+        return usageError("script " + (options.scriptFile.empty() ? std::string("(built in)") : options.scriptFile) +
+                          ", " + script.error);
+    bool escape = false;
+    for (const record::ScriptKey& key : script.keys)
+        escape = escape || key.key == 27;
+    if (!escape && options.lengthSeconds <= 0)
+        return usageError("the script never presses Escape, so the show would not end: give --length");
+
+    // A dead ffmpeg shows as a failed write, not as a signal that ends us silently.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The show's sound layer plays into nothing; the recorder lays the music under the video itself.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!record::startPrivateDisplay(options.width, options.height, error)) {
+        std::fprintf(stderr, "teaser_record: %s\n", error.c_str());
+        return 1;
+    }
+    record::recordShow(options, script.keys, recordvariant::showProgram);
+}

@@ -1,0 +1,19 @@
+// record/recorder.h -- plays the show frame by frame on a fixed clock and records every frame.
+//
+// Main thread. Creates the GLUT window in the private X server, runs the show's own entry steps
+// and callbacks (initApplication, onReshape, onKeyboard, onIdle, onDisplay) with the script's keys,
+// reads each frame back with glReadPixels and hands it to the encoder. The recording is finished
+// in an exit handler, because the show ends the process itself (the end screen's exit).
+#pragma once
+#include <string>
+
+#include "record/options.h"
+#include "record/script.h"
+
+namespace record {
+
+// Never returns: ends the process with status 0 when the video, the sheet and the hash list have
+// been written, and with 1 after an error message otherwise.
+[[noreturn]] void recordShow(const Options& options, const std::vector<ScriptKey>& keys, const char* programName);
+
+}  // namespace record
