@@ -16,7 +16,8 @@ const char* const usageText =
     "  --length SECONDS      end the video there instead of at the show's own exit\n"
     "  --loading-frames N    frames of the loading screen before the hand-off (default: one second)\n"
     "  --states FILE         write one line of program state per frame\n"
-    "  --dump-changes DIR    write a PPM picture of each frame whose state changed\n"
+    "  --dump-changes DIR    write PPM pictures of each frame whose state changed and the one before\n"
+    "  --dump-every N        with --dump-changes, also of every Nth frame\n"
     "Runs in the directory that holds models/ and sound/. Needs ffmpeg and Xvfb, no display.\n";
 
 namespace {
@@ -84,6 +85,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (name == "--states") {
             options.statesFile = value;
+        } else if (name == "--dump-every") {
+            if (!parseInt(value, 1, 1000000, options.dumpEvery)) {
+                error = std::string("--dump-every wants a whole number above 0: ") + value;
+                return false;
+            }
         } else if (name == "--dump-changes") {
             options.dumpDir = value;
         } else {

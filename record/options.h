@@ -14,7 +14,8 @@ struct Options {
     double lengthSeconds = 0;     // --length: end the recording here; 0: at the show's own exit
     int loadingFrames = 0;        // --loading-frames: frames of loading screen before the hand-off; 0: fps
     std::string statesFile;       // --states: one line of program state per frame (for tests)
-    std::string dumpDir;          // --dump-changes: a PPM of every frame whose state changed
+    std::string dumpDir;          // --dump-changes: PPMs of every frame whose state changed and of the one before
+    int dumpEvery = 0;            // --dump-every N: with --dump-changes, also every Nth frame
     bool help = false;
 };
 

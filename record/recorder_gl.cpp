@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -127,6 +128,8 @@ struct Session {
     int stage = -1;
     uint64_t stageStart = 0;
     std::vector<SheetFrame> thumbs;
+    std::vector<uint8_t> previous;  // the frame before, kept only for --dump-changes
+    uint64_t lastDumped = UINT64_MAX;
     VideoEncoder encoder;
     Pcm music;
     std::string musicNote;
@@ -196,10 +199,23 @@ void printProgress(bool last) {
     const double rate = elapsed > 0 ? static_cast<double>(s.frame) / elapsed : 0;
     const uint64_t total = std::max(s.expectedFrames, s.frame);
     const double left = rate > 0 ? static_cast<double>(total - s.frame) / rate : 0;
-    std::fprintf(stderr, "\rframe %llu of ~%llu  %.1f fps  %d:%02d left   ", static_cast<unsigned long long>(s.frame),
-                 static_cast<unsigned long long>(total), rate, static_cast<int>(left) / 60, static_cast<int>(left) % 60);
-    if (last)
-        std::fprintf(stderr, "\n");
+    // On a terminal the line is rewritten in place; into a file or a pipe a line every tenth.
+    static const bool terminal = isatty(STDERR_FILENO) == 1;
+    const uint64_t tenth = std::max<uint64_t>(1, s.expectedFrames / 10);
+    if (!terminal && !last && s.frame % tenth >= progressEveryFrames)
+        return;
+    std::fprintf(stderr, "%sframe %llu of ~%llu  %.1f fps  %d:%02d left%s", terminal ? "\r" : "",
+                 static_cast<unsigned long long>(s.frame), static_cast<unsigned long long>(total), rate,
+                 static_cast<int>(left) / 60, static_cast<int>(left) % 60, terminal && !last ? "   " : "\n");
+}
+
+void dumpFrame(uint64_t frame, const std::vector<uint8_t>& pixels) {
+    Session& s = *session;
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06llu.ppm", static_cast<unsigned long long>(frame));
+    if (!writePpm(s.options.dumpDir + name, upright(pixels, s.options.width, s.options.height)))
+        fail("cannot write pictures into " + s.options.dumpDir);
+    s.lastDumped = frame;
 }
 
 // One recorded frame: the picture of `state` at the recorder's time.
@@ -216,11 +232,14 @@ void emitFrame(const std::vector<uint8_t>& pixels, const FrameState& state) {
         s.thumbs.push_back({s.frame, s.nowMs, s.stage,
                             shrink(full, s.options.width / sheetColumns, s.options.height / sheetColumns)});
     }
-    if (changed && !s.options.dumpDir.empty()) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/frame_%06llu.ppm", static_cast<unsigned long long>(s.frame));
-        if (!writePpm(s.options.dumpDir + name, upright(pixels, s.options.width, s.options.height)))
-            fail("cannot write pictures into " + s.options.dumpDir);
+    if (!s.options.dumpDir.empty()) {
+        const bool every = s.options.dumpEvery > 0 && s.frame % static_cast<uint64_t>(s.options.dumpEvery) == 0;
+        // The frame before a change as well: a pair one frame apart shows what the change did.
+        if (changed && s.frame > 0 && s.frame - 1 != s.lastDumped)
+            dumpFrame(s.frame - 1, s.previous);
+        if (changed || every)
+            dumpFrame(s.frame, pixels);
+        s.previous = pixels;
     }
     if (s.states) {
         std::fprintf(s.states, "%llu %u %d %d %d %d %d %d %d %d %d %d %d\n", static_cast<unsigned long long>(s.frame),
@@ -229,8 +248,12 @@ void emitFrame(const std::vector<uint8_t>& pixels, const FrameState& state) {
     }
     s.lastState = state;
     s.haveState = true;
-    if (!s.encoder.push(pixels))
-        fail("ffmpeg stopped taking frames (see the message above)");
+    if (!s.encoder.push(pixels)) {
+        std::vector<uint64_t> hashes;
+        std::string error;
+        s.encoder.finish(hashes, error);
+        fail("encoding failed: " + error);
+    }
     ++s.frame;
     if (s.frame % progressEveryFrames == 0)
         printProgress(false);
@@ -244,7 +267,7 @@ void recorderSleep(uint32_t ms) {
     while (frameStartMs(s.frame, s.options.fps) < until) {
         s.nowMs = frameStartMs(s.frame, s.options.fps);
         if (s.haveLast)
-            emitFrame(s.last, s.lastState);
+            emitFrame(s.last, currentState());
     }
     s.nowMs = until;
 }
@@ -435,6 +458,10 @@ void recordShow(const Options& options, const std::vector<ScriptKey>& keys, cons
             loaderGate.store(true, std::memory_order_release);
         }
         onIdle();
+        // Which screen a frame shows is settled before it is drawn (the title and end screens step
+        // their texts and the loading texts switch while drawing); the drive's status text only
+        // after, when the display has wrapped the blink counter.
+        const FrameState before = currentState();
         // While paused the show asks for no frame: the window keeps its picture.
         if (!paused || !s.haveLast) {
             onDisplay();
@@ -442,7 +469,11 @@ void recordShow(const Options& options, const std::vector<ScriptKey>& keys, cons
             s.last = pixels;
             s.haveLast = true;
         }
-        emitFrame(s.last, currentState());
+        FrameState shown = currentState();
+        if (before.screen != shown.screen) {
+            shown = before;
+        }
+        emitFrame(s.last, shown);
     }
     loaderGate.store(true, std::memory_order_release);
     std::exit(0);

@@ -21,22 +21,22 @@ std::string lowered(std::string text) {
 
 }  // namespace
 
-// Times are for 60 frames a second, at which the drive ticks 20 times a second: the camera run
-// then lasts about 31 seconds and the wait about 15.
+// Times are for 60 frames a second, at which the drive ticks 20 times a second: the titles are in
+// after 6.7 s, the synchronisation lasts about 18 s, the camera run 31 s and its wait 15 s.
 const char* const wholeShowScript =
     "# The whole show, as a viewer would watch it. Seconds from the start, then a key.\n"
     "0 n\n"            // No to the full-screen question: a window of the recording's size
     "7.5 d\n"          // the titles are in (6.7 s at 60 fps): load
     "13 d\n"           // a few seconds of the free loop: synchronise
-    "94 s\n"           // after the camera run, its wait and the script's restart: the toggles
-    "95 s\n"
-    "96 p\n"
-    "97 p\n"
-    "98 h\n"
-    "99 h\n"
-    "100 t\n"
-    "101 t\n"
-    "102 Escape\n";    // the end screen flies in, holds five seconds and ends the show
+    "79 s\n"           // after the camera run, its wait and the script's restart (77.4 s): the toggles
+    "80 s\n"
+    "81 p\n"
+    "82 p\n"
+    "83 h\n"
+    "84 h\n"
+    "85 t\n"
+    "86 t\n"
+    "87 Escape\n";    // the end screen flies in, holds five seconds and ends the show
 
 int keyCodeForName(const std::string& name) {
     if (name.size() == 1) {

@@ -10,14 +10,14 @@ JOBS=${JOBS:-$(nproc)}
 
 # What the build needs: compiler, CMake, GL/GLU/GLUT/EGL, SDL2 with the mixer, and what the asset
 # tool uses (FreeType with the DejaVu font, LAME); the software GL driver to run; Xvfb for machines
-# without a display.
+# without a display and for the recorder, ffmpeg for the recorder's video.
 # shellcheck disable=SC2034  # used by the scripts that source this file
 SHOW_PACKAGES=(
     cmake g++ make pkg-config
     freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev libgl1-mesa-dri
     libsdl2-dev libsdl2-mixer-dev
     libfreetype-dev fonts-dejavu-core libmp3lame-dev
-    xvfb xauth
+    xvfb xauth ffmpeg
 )
 
 say() { printf '== [%ds] %s\n' "$SECONDS" "$*"; }

@@ -1,0 +1,256 @@
+// tests/record/record_core_test.cpp -- the recorder's pieces without GL: the script, the frame
+// clock and the drive's pace on it, the contact sheet, the sound track's file and the options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/globals.h"
+#include "platform/clock.h"
+#include "record/audio_track.h"
+#include "record/contact_sheet.h"
+#include "record/frame_clock.h"
+#include "record/options.h"
+#include "record/script.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using record::ScriptKey;
+
+struct ScriptCase {
+    const char* name;
+    const char* text;
+    std::vector<ScriptKey> keys;
+    const char* error;  // a part of the message, or null for none
+};
+
+const ScriptCase scriptCases[] = {
+    {"KeysAndNames", "0 n\n1.5 d\n2 D\n2.25 Escape\n3 esc\n4 Space\n5 +\n6 0\n",
+     {{0, 'n'}, {1500, 'd'}, {2000, 'D'}, {2250, 27}, {3000, 27}, {4000, ' '}, {5000, '+'}, {6000, '0'}}, nullptr},
+    {"CommentsAndBlankLines", "# the start\n\n  \n0.5 s  # shadows off\n", {{500, 's'}}, nullptr},
+    {"SameTimeTwice", "1 s\n1 p\n", {{1000, 's'}, {1000, 'p'}}, nullptr},
+    {"UnknownKeyName", "0 n\n1 Enter\n", {}, "line 2: unknown key name \"Enter\""},
+    {"TimeIsNoNumber", "soon d\n", {}, "line 1: not a time"},
+    {"NegativeTime", "-1 d\n", {}, "line 1: not a time"},
+    {"TimeWithoutKey", "3\n", {}, "line 1: a time without a key"},
+    {"ThreeFields", "1 d s\n", {}, "line 1: more than a time and a key"},
+    {"TimeGoesBack", "2 d\n1 s\n", {}, "line 2: time 1 lies before"},
+};
+
+class ScriptTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptTest, ReadsKeysOrSaysWhichLineIsWrong) {
+    const ScriptCase& c = GetParam();
+    const record::ScriptResult result = record::parseScript(c.text);
+    if (c.error) {
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        EXPECT_TRUE(result.keys.empty());
+        return;
+    }
+    EXPECT_EQ(result.error, "");
+    ASSERT_EQ(result.keys.size(), c.keys.size());
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+        EXPECT_EQ(result.keys[i].atMs, c.keys[i].atMs) << i;
+        EXPECT_EQ(result.keys[i].key, c.keys[i].key) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptTest, ::testing::ValuesIn(scriptCases),
+                         [](const ::testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
+
+TEST(WholeShowScript, ReadsAndEndsWithEscape) {
+    const record::ScriptResult result = record::parseScript(record::wholeShowScript);
+    ASSERT_EQ(result.error, "");
+    ASSERT_FALSE(result.keys.empty());
+    EXPECT_EQ(result.keys.front().key, 'n');
+    EXPECT_EQ(result.keys.back().key, 27);
+}
+
+TEST(FrameClock, MovesOnOneFrameIntervalPerFrameAndNeverRunsAhead) {
+    EXPECT_EQ(record::frameStartMs(0, 60), 0u);
+    EXPECT_EQ(record::frameStartMs(1, 60), 16u);
+    EXPECT_EQ(record::frameStartMs(2, 60), 33u);
+    EXPECT_EQ(record::frameStartMs(3, 60), 50u);
+    EXPECT_EQ(record::frameStartMs(60, 60), 1000u);
+    EXPECT_EQ(record::frameStartMs(6000, 60), 100000u);
+    EXPECT_EQ(record::frameStartMs(1, 30), 33u);
+    EXPECT_EQ(record::framesForMs(1000, 60), 60u);
+    EXPECT_EQ(record::framesForMs(1001, 60), 61u);
+    EXPECT_EQ(record::framesForMs(5000, 30), 150u);
+}
+
+// The show's pacing rule on the recorder's clock: ticks a second of video at a frame rate. At 60
+// frames two intervals make exactly a thirtieth of a second, which the rule's strict "more than"
+// does not count, so a tick needs three frames. This is the pace the README states.
+struct PaceCase {
+    const char* name;
+    int fps;
+    int ticksPerSecond;
+};
+const PaceCase paceCases[] = {{"Sixty", 60, 20}, {"Fifty", 50, 25}, {"TwentyFive", 25, 25}, {"Fifteen", 15, 15}};
+
+class PaceTest : public ::testing::TestWithParam<PaceCase> {};
+
+TEST_P(PaceTest, DriveTicksPerSecondOfVideo) {
+    const PaceCase& c = GetParam();
+    paused = false;
+    currentTime = frameCount = lastFpsTime = lastTickTime = 0.0f;
+    int ticks = 0;
+    const int seconds = 10;
+    for (uint64_t f = 0; f < static_cast<uint64_t>(c.fps) * seconds; ++f) {
+        const PacingResult r = advancePacing(platform::startReadingMs + record::frameStartMs(f, c.fps));
+        ticks += r.tick;
+    }
+    // The first frame ticks at once; the rest keep the pace.
+    EXPECT_EQ(ticks, c.ticksPerSecond * seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaceTest, ::testing::ValuesIn(paceCases),
+                         [](const ::testing::TestParamInfo<PaceCase>& p) { return std::string(p.param.name); });
+
+record::Picture flat(int w, int h, uint8_t value) {
+    record::Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgb.assign(static_cast<size_t>(w) * h * 3, value);
+    return p;
+}
+
+TEST(ContactSheet, ShrinkAveragesBoxes) {
+    record::Picture p = flat(4, 2, 0);
+    // Left half 200, right half 100.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int k = 0; k < 3; ++k)
+                p.rgb[(y * 4 + x) * 3 + k] = x < 2 ? 200 : 100;
+    const record::Picture small = record::shrink(p, 2, 1);
+    ASSERT_EQ(small.rgb.size(), 6u);
+    EXPECT_EQ(small.rgb[0], 200);
+    EXPECT_EQ(small.rgb[3], 100);
+}
+
+TEST(ContactSheet, LabelWritesWhiteDigitsOnBlackInTheLowerLeftCorner) {
+    record::Picture p = flat(60, 30, 128);
+    record::drawLabel(p, "10.5 s", 1, 2);
+    int white = 0, black = 0, grey = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const uint8_t v = p.rgb[(y * 60 + x) * 3];
+            (v == 255 ? white : v == 0 ? black : grey) += 1;
+            if (y < 30 - 2 - 9 || x < 2) {
+                ASSERT_EQ(v, 128) << "outside the label box at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(white, 30);
+    EXPECT_GT(black, 30);
+    // Different digits give different ink.
+    record::Picture q = flat(60, 30, 128);
+    record::drawLabel(q, "11.5 s", 1, 2);
+    EXPECT_NE(p.rgb, q.rgb);
+    EXPECT_EQ(record::timeLabel(12345), "12.34 s");
+    EXPECT_EQ(record::timeLabel(0), "0.00 s");
+}
+
+TEST(ContactSheet, PicksOneFramePerStageThenFillsByTime) {
+    std::vector<record::SheetFrame> candidates;
+    // Stage 0: frames 0..9, stage 1: 10..11, stage 2: 12..29.
+    for (uint64_t f = 0; f < 30; ++f)
+        candidates.push_back({f, static_cast<uint32_t>(f * 100), f < 10 ? 0 : f < 12 ? 1 : 2, flat(2, 2, 0)});
+    const std::vector<size_t> three = record::pickSheetFrames(candidates, 3);
+    EXPECT_EQ(three, (std::vector<size_t>{5, 11, 21}));
+    const std::vector<size_t> five = record::pickSheetFrames(candidates, 5);
+    ASSERT_EQ(five.size(), 5u);
+    for (size_t i : three)
+        EXPECT_NE(std::find(five.begin(), five.end(), i), five.end());
+    const std::vector<size_t> all = record::pickSheetFrames(candidates, 100);
+    EXPECT_EQ(all.size(), 30u);
+}
+
+TEST(ContactSheet, ComposesRowsOfThumbs) {
+    std::vector<record::SheetFrame> frames;
+    for (int i = 0; i < 5; ++i)
+        frames.push_back({static_cast<uint64_t>(i), static_cast<uint32_t>(i * 1000), i,
+                          flat(40, 30, static_cast<uint8_t>(50 + i * 10))});
+    std::vector<const record::SheetFrame*> refs;
+    for (const auto& f : frames)
+        refs.push_back(&f);
+    const record::Picture sheet = record::composeSheet(refs, 4);
+    EXPECT_EQ(sheet.width, 160);
+    EXPECT_EQ(sheet.height, 60);
+    // The top right corner of the fifth thumb (second row, first column) keeps its grey.
+    EXPECT_EQ(sheet.rgb[(30 * 160 + 39) * 3], 90);
+    // The empty places of the last row stay black.
+    EXPECT_EQ(sheet.rgb[(59 * 160 + 159) * 3], 0);
+}
+
+TEST(SoundTrack, WavHoldsTheMusicLoopedToTheExactLength) {
+    const std::string path = testsupport::makeScratchDir("record_wav") + "/track.wav";
+    record::Pcm pcm;
+    pcm.rate = 1000;
+    pcm.channels = 2;
+    pcm.samples = {1, -1, 2, -2, 3, -3};  // three stereo frames
+    std::string error;
+    ASSERT_TRUE(record::writeLoopedWav(path, pcm, 7, error)) << error;
+    const std::string bytes = testsupport::readFile(path);
+    ASSERT_EQ(bytes.size(), 44u + 7 * 4);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    std::vector<int16_t> data((bytes.size() - 44) / 2);
+    std::memcpy(data.data(), bytes.data() + 44, bytes.size() - 44);
+    const std::vector<int16_t> expected = {1, -1, 2, -2, 3, -3, 1, -1, 2, -2, 3, -3, 1, -1};
+    EXPECT_EQ(data, expected);
+
+    record::Pcm silence;
+    ASSERT_TRUE(record::writeLoopedWav(path, silence, 5, error)) << error;
+    EXPECT_EQ(testsupport::readFile(path).size(), 44u + 5 * 4);
+    EXPECT_FALSE(record::writeLoopedWav("/nonexistent-folder/x.wav", pcm, 1, error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<const char*> args;
+    const char* error;  // part of the message, or null
+};
+const OptionCase optionCases[] = {
+    {"Defaults", {}, nullptr},
+    {"AllGiven", {"--out", "x.mp4", "--size", "320x240", "--fps", "30", "--variant", "accum", "--length", "3"}, nullptr},
+    {"OddSize", {"--size", "321x240"}, "even"},
+    {"SizeWithoutX", {"--size", "320"}, "--size"},
+    {"ZeroFps", {"--fps", "0"}, "--fps"},
+    {"UnknownVariant", {"--variant", "glow"}, "feedback or accum"},
+    {"UnknownOption", {"--colour", "red"}, "unknown option"},
+    {"MissingValue", {"--out"}, "missing value"},
+};
+
+class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionsTest, ReadsOrRefuses) {
+    std::vector<char*> argv = {const_cast<char*>("teaser_record")};
+    for (const char* a : GetParam().args)
+        argv.push_back(const_cast<char*>(a));
+    record::Options options;
+    std::string error;
+    const bool ok = record::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+    if (GetParam().error) {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    } else {
+        EXPECT_TRUE(ok) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OptionsTest, ::testing::ValuesIn(optionCases),
+                         [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
+
+TEST(Options, SiblingFilesTakeTheVideosStem) {
+    EXPECT_EQ(record::siblingPath("out/show.mp4", ".sheet.png"), "out/show.sheet.png");
+    EXPECT_EQ(record::siblingPath("show", ".hashes.txt"), "show.hashes.txt");
+}
+
+}  // namespace

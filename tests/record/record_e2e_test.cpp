@@ -1,0 +1,491 @@
+// tests/record/record_e2e_test.cpp -- the whole show recorded by each recorder, checked stage by
+// stage on its pictures; two recordings give the same frames; bad input ends with a clear message.
+//
+// The recorder's fixed clock makes every frame number exact: the state line it writes per frame
+// says which stage a frame belongs to, and the pictures it dumps around each change of state
+// (the frame before and the frame after) show what the change did.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_paths.h"
+
+namespace {
+
+constexpr int width = 320;  // small frames keep the run short; the drive's pace depends on the rate only
+constexpr int height = 240;
+constexpr int fps = 60;
+constexpr int holdFrames = 5 * fps;  // the end screen's five seconds
+constexpr double escapeSeconds = 87.0;  // the whole-show script's Escape
+
+struct Program {
+    const char* name;
+    const char* recorder;
+    bool accum;
+};
+const Program programs[] = {{"Teaser", "teaser_record", false}, {"TeaserAccum", "teaser_accum_record", true}};
+
+// One line of --states.
+struct FrameRow {
+    uint64_t frame;
+    uint32_t ms;
+    int screen;  // 0 titles flying, 1 key-d model, 2/3 loading texts, 4 drive, 5 end flying, 6 end at rest
+    int driveState;
+    int started, waiting, panning, statusShown, shadows, blur, sky, terrain, stage;
+};
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;  // top row first
+    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+    int luma(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+    }
+};
+
+bool readPpm(const std::string& path, Image& image) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> image.w >> image.h >> maxValue) || magic != "P6" || maxValue != 255)
+        return false;
+    in.get();
+    image.rgb.resize(static_cast<size_t>(image.w) * image.h * 3);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size())));
+}
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a command line in `dir`; standard error joins standard output.
+Outcome run(const std::string& dir, const std::string& command) {
+    Outcome o;
+    FILE* pipe = popen(("cd " + dir + " && " + command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return o;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        o.output.append(buffer, n);
+    const int status = pclose(pipe);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return o;
+}
+
+// A working directory with the pack's models/ and sound/, and its own messages.log.
+std::string showDir(const std::string& name) {
+    const std::string dir = testsupport::makeScratchDir(name);
+    namespace fs = std::filesystem;
+    fs::create_symlink(fs::path(testsupport::packDir()) / "models", fs::path(dir) / "models");
+    fs::create_symlink(fs::path(testsupport::packDir()) / "sound", fs::path(dir) / "sound");
+    return dir;
+}
+
+std::string recorderPath(const Program& p) { return testsupport::buildDir() + "/" + p.recorder; }
+
+std::string sizeArgs() {
+    return " --size " + std::to_string(width) + "x" + std::to_string(height) + " --fps " + std::to_string(fps);
+}
+
+std::vector<FrameRow> readStates(const std::string& path) {
+    std::vector<FrameRow> rows;
+    std::ifstream in(path);
+    FrameRow r{};
+    while (in >> r.frame >> r.ms >> r.screen >> r.driveState >> r.started >> r.waiting >> r.panning >> r.statusShown >>
+           r.shadows >> r.blur >> r.sky >> r.terrain >> r.stage)
+        rows.push_back(r);
+    return rows;
+}
+
+std::vector<std::string> readHashes(const std::string& path) {
+    std::vector<std::string> hashes;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string frame, ms, hash;
+        fields >> frame >> ms >> hash;
+        hashes.push_back(hash);
+    }
+    return hashes;
+}
+
+// --- Measures on pictures -------------------------------------------------------------------
+
+// The status text's place: raster position (-45, 40) at depth -50 in the identity view, 90 degrees
+// and the aspect of 1, so 5% in from the left and 10% down from the top; Helvetica 18 above and
+// to the right of it.
+struct RedExtent {
+    int count = 0;
+    int right = -1;
+};
+RedExtent statusInk(const Image& im) {
+    RedExtent e;
+    const int baseline = im.h / 10;
+    for (int y = std::max(0, baseline - 18); y <= std::min(im.h - 1, baseline + 5); ++y)
+        for (int x = std::max(0, im.w / 20 - 3); x < im.w * 3 / 4; ++x) {
+            const uint8_t* p = im.at(x, y);
+            if (p[0] >= 250 && p[1] <= 5 && p[2] <= 5) {
+                ++e.count;
+                e.right = std::max(e.right, x);
+            }
+        }
+    return e;
+}
+
+double meanLuma(const Image& im, int y0, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < im.w; ++x)
+            sum += im.luma(x, y);
+    return sum / (static_cast<double>(y1 - y0) * im.w);
+}
+
+// Pixels of `lit` that `dark` shows at about a fifth (the shadow pass keeps 20% of a colour).
+int darkenedPixels(const Image& lit, const Image& dark) {
+    int n = 0;
+    for (int y = 0; y < lit.h; ++y)
+        for (int x = 0; x < lit.w; ++x) {
+            const int a = lit.luma(x, y), b = dark.luma(x, y);
+            if (a >= 40 && b * 3 <= a)
+                ++n;
+        }
+    return n;
+}
+
+// Pixels that are not near black in `before` and near black in `after`, in rows y0..y1.
+int turnedBlack(const Image& before, const Image& after, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < before.w; ++x)
+            n += before.luma(x, y) > 30 && after.luma(x, y) < 8;
+    return n;
+}
+
+int differingPixels(const Image& a, const Image& b, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+        }
+    return n;
+}
+
+// --- The whole show --------------------------------------------------------------------------
+
+class WholeShow : public ::testing::TestWithParam<Program> {
+protected:
+    void SetUp() override {
+        dir = showDir(std::string("record_whole_show_") + GetParam().name);
+        const Outcome o = run(dir, recorderPath(GetParam()) + sizeArgs() +
+                                       " --out show.mp4 --states states.txt --dump-changes frames --dump-every 120");
+        output = o.output;
+        ASSERT_EQ(o.status, 0) << o.output;
+        rows = readStates(dir + "/states.txt");
+        hashes = readHashes(dir + "/show.hashes.txt");
+        ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(rows.size(), hashes.size()) << "a hash for every frame";
+    }
+
+    bool picture(uint64_t frame, Image& image) const {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frames/frame_%06llu.ppm", static_cast<unsigned long long>(frame));
+        return readPpm(dir + name, image);
+    }
+    // Frames of the run whose state passes `pick` and whose picture was dumped.
+    template <class Pick>
+    std::vector<uint64_t> dumped(Pick pick) const {
+        std::vector<uint64_t> frames;
+        Image im;
+        for (const FrameRow& r : rows) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frames/frame_%06llu.ppm", static_cast<unsigned long long>(r.frame));
+            if (pick(r) && std::filesystem::exists(dir + name))
+                frames.push_back(r.frame);
+        }
+        return frames;
+    }
+    // The first frame at which `pick` starts to hold after a frame where it did not.
+    template <class Pick>
+    std::vector<uint64_t> onsets(Pick pick) const {
+        std::vector<uint64_t> frames;
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (pick(rows[i]) && !pick(rows[i - 1]))
+                frames.push_back(rows[i].frame);
+        return frames;
+    }
+
+    void checkVideo();   // the MP4's streams, rate and length, the sheet, the console lines
+    void checkStages();  // every stage of the show on its pictures
+
+    std::string dir, output;
+    std::vector<FrameRow> rows;
+    std::vector<std::string> hashes;
+};
+
+void WholeShow::checkVideo() {
+    const Outcome probe = run(dir, "ffprobe -v error -show_entries stream=codec_type,codec_name,pix_fmt,width,height,"
+                                   "r_frame_rate,avg_frame_rate,nb_frames,duration -of default=nw=1 show.mp4");
+    ASSERT_EQ(probe.status, 0) << probe.output;
+    const std::string& p = probe.output;
+    EXPECT_NE(p.find("codec_name=h264"), std::string::npos) << p;
+    EXPECT_NE(p.find("pix_fmt=yuv420p"), std::string::npos) << p;
+    EXPECT_NE(p.find("width=320\nheight=240"), std::string::npos) << p;
+    EXPECT_NE(p.find("r_frame_rate=60/1\navg_frame_rate=60/1"), std::string::npos) << p;
+    EXPECT_NE(p.find("nb_frames=" + std::to_string(rows.size()) + "\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("codec_type=audio"), std::string::npos) << p;
+    EXPECT_NE(p.find("codec_name=aac"), std::string::npos) << p;
+    // Escape, the two flights of 50 and 70 frames, the hold of five seconds.
+    const double seconds = static_cast<double>(rows.size()) / fps;
+    EXPECT_NEAR(seconds, escapeSeconds + 120.0 / fps + 5.0, 2.0 / fps);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/show.sheet.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/show.mp4.part")) << "no leftovers";
+    EXPECT_NE(output.find("video:  show.mp4"), std::string::npos) << output;
+    EXPECT_NE(output.find("sheet:  show.sheet.png"), std::string::npos) << output;
+}
+
+void WholeShow::checkStages() {
+    Image first, im, other;
+    ASSERT_TRUE(picture(0, first));
+    ASSERT_EQ(first.w, width);
+
+    // Titles fly in over the background picture, then the key-d model shows.
+    {
+        SCOPED_TRACE("titles");
+        EXPECT_GT(meanLuma(first, 0, height), 20.0) << "the background picture";
+        const std::vector<uint64_t> key = onsets([](const FrameRow& r) { return r.screen == 1; });
+        ASSERT_EQ(key.size(), 1u);
+        EXPECT_EQ(key[0], 400u) << "six flights of 70, 50, 70, 70, 70, 70 frames";
+        ASSERT_TRUE(picture(key[0], im));
+        const int changed = differingPixels(first, im, 0, height);
+        EXPECT_GT(changed, width * height / 100) << "titles and key model over the picture";
+        EXPECT_LT(changed, width * height / 2) << "the picture stays behind them";
+    }
+    // The two loading texts take turns, 15 frames each, each different on the picture.
+    {
+        SCOPED_TRACE("loading");
+        std::vector<int> runs;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].screen == 2 || rows[i].screen == 3) {
+                if (runs.empty() || rows[i].screen != rows[i - 1].screen)
+                    runs.push_back(0);
+                ++runs.back();
+            }
+        ASSERT_GE(runs.size(), 4u);
+        for (size_t i = 0; i + 1 < runs.size(); ++i)
+            EXPECT_EQ(runs[i], 15) << "run " << i;
+        const std::vector<uint64_t> firstText = onsets([](const FrameRow& r) { return r.screen == 2; });
+        const std::vector<uint64_t> secondText = onsets([](const FrameRow& r) { return r.screen == 3; });
+        ASSERT_FALSE(firstText.empty());
+        ASSERT_FALSE(secondText.empty());
+        Image a, b, key;
+        ASSERT_TRUE(picture(firstText[0] + 1, a) || picture(firstText.back(), a));
+        ASSERT_TRUE(picture(secondText[0], b));
+        ASSERT_TRUE(picture(400, key));
+        EXPECT_GT(differingPixels(a, b, height / 2, height), 50) << "two different texts";
+        EXPECT_GT(differingPixels(key, b, height / 2, height), 50) << "not the key-d model";
+        EXPECT_EQ(differingPixels(a, b, 0, height / 3), 0) << "the titles stay";
+    }
+    // The drive's status texts: red, at their place, one per stage of the script, blinking once
+    // started. Every dumped drive frame is checked.
+    {
+        SCOPED_TRACE("status texts");
+        std::map<int, std::vector<int>> rightEdges;  // by text: 0 press, 1 synchronise, 2 following, 3 waiting
+        int shown = 0, hidden = 0;
+        for (uint64_t f : dumped([](const FrameRow& r) { return r.screen == 4; })) {
+            const FrameRow& r = rows[f];
+            ASSERT_TRUE(picture(f, im));
+            const RedExtent e = statusInk(im);
+            if (r.statusShown) {
+                ++shown;
+                EXPECT_GT(e.count, 40) << "frame " << f << ": no red text";
+                const int text = !r.started ? 0 : r.driveState != 5 ? 1 : r.waiting ? 3 : 2;
+                rightEdges[text].push_back(e.right);
+            } else {
+                ++hidden;
+                EXPECT_EQ(e.count, 0) << "frame " << f << ": the text should blink off";
+            }
+        }
+        EXPECT_GT(shown, 20);
+        EXPECT_GT(hidden, 20);
+        ASSERT_EQ(rightEdges.size(), 4u) << "all four texts seen";
+        std::vector<int> typical;
+        for (const auto& text : rightEdges) {
+            for (int edge : text.second)
+                EXPECT_EQ(edge, text.second.front()) << "text " << text.first << " keeps its width";
+            typical.push_back(text.second.front());
+        }
+        // "Press d to start" is the longest, "Waiting..." the shortest; all four differ.
+        EXPECT_GT(typical[0], typical[1]);
+        EXPECT_GT(typical[1], typical[2]);
+        EXPECT_GT(typical[2], typical[3]);
+    }
+    // Shadows: switching them off lightens the darkened pixels by the riders, switching them on
+    // darkens them again; one frame apart, so the riders have hardly moved.
+    {
+        SCOPED_TRACE("shadows");
+        const auto off = onsets([](const FrameRow& r) { return r.screen == 4 && !r.shadows; });
+        const auto on = onsets([](const FrameRow& r) { return r.screen == 4 && r.shadows; });
+        ASSERT_EQ(off.size(), 1u);
+        ASSERT_FALSE(on.empty());
+        const uint64_t back = on.back();
+        ASSERT_TRUE(picture(off[0] - 1, im) && picture(off[0], other));
+        EXPECT_GT(darkenedPixels(other, im), 60) << "shadows on: darkened pixels that go at s";
+        ASSERT_TRUE(picture(back - 1, im) && picture(back, other));
+        EXPECT_GT(darkenedPixels(im, other), 60) << "shadows back on at s";
+        // While off: nothing darkens from one frame to the next by the riders beyond their own motion.
+        Image a, b;
+        ASSERT_TRUE(picture(back - 1, b));
+        ASSERT_TRUE(picture(off[0], a));
+        EXPECT_LT(darkenedPixels(a, b), 60) << "no shadow pixels while s is off";
+    }
+    // Blur: with it off, a frame without a drive tick repeats the one before exactly (the camera
+    // stands still in the free loop); with it on, the blur keeps changing the picture.
+    {
+        SCOPED_TRACE("blur");
+        int offFrames = 0, offRepeats = 0, onFrames = 0, onRepeats = 0;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            const FrameRow& r = rows[i];
+            if (r.screen != 4 || r.started || r.driveState != 0 || rows[i - 1].blur != r.blur)
+                continue;
+            const bool repeat = hashes[i] == hashes[i - 1];
+            (r.blur ? onFrames : offFrames) += 1;
+            (r.blur ? onRepeats : offRepeats) += repeat;
+        }
+        ASSERT_GT(offFrames, fps / 2);
+        EXPECT_GE(offRepeats * 2, offFrames) << "blur off: two frames in three have no tick and repeat";
+        EXPECT_LT(onRepeats * 10, onFrames) << "blur on: the picture keeps changing";
+        const auto off = onsets([](const FrameRow& r) { return r.screen == 4 && !r.blur; });
+        ASSERT_EQ(off.size(), 1u);
+        ASSERT_TRUE(picture(off[0] - 1, im) && picture(off[0], other));
+        if (!GetParam().accum) {
+            EXPECT_GT(meanLuma(im, 0, height), meanLuma(other, 0, height) + 5.0) << "the fed-back layer adds light";
+        }
+        EXPECT_GT(differingPixels(im, other, 0, height), 20) << "blur on and off differ";
+    }
+    // Sky (h) and terrain (t): the parts they cover go black while they are off.
+    {
+        SCOPED_TRACE("sky and terrain");
+        const auto noSky = onsets([](const FrameRow& r) { return r.screen == 4 && !r.sky; });
+        ASSERT_EQ(noSky.size(), 1u);
+        ASSERT_TRUE(picture(noSky[0] - 1, im) && picture(noSky[0], other));
+        EXPECT_GT(turnedBlack(im, other, 0, height / 2), width * height / 10) << "sky off";
+        const auto noTerrain = onsets([](const FrameRow& r) { return r.screen == 4 && !r.terrain; });
+        ASSERT_EQ(noTerrain.size(), 1u);
+        ASSERT_TRUE(picture(noTerrain[0] - 1, im) && picture(noTerrain[0], other));
+        EXPECT_GT(turnedBlack(im, other, height / 2, height), width * height / 10) << "terrain off";
+    }
+    // The end screen: its texts arrive over the picture, the last picture holds five seconds.
+    {
+        SCOPED_TRACE("end screen");
+        const auto end = onsets([](const FrameRow& r) { return r.screen == 5; });
+        const auto rest = onsets([](const FrameRow& r) { return r.screen == 6; });
+        ASSERT_EQ(end.size(), 1u);
+        ASSERT_EQ(rest.size(), 1u);
+        EXPECT_EQ(rest[0] - end[0], 120u) << "flights of 50 and 70 frames";
+        ASSERT_TRUE(picture(end[0], im) && picture(rest[0], other));
+        EXPECT_GT(differingPixels(im, other, 0, height), width * height / 100) << "the texts arrive";
+        EXPECT_LT(differingPixels(first, other, 0, height), width * height / 2) << "over the picture";
+        EXPECT_EQ(rows.size() - rest[0], static_cast<size_t>(holdFrames + 1)) << "five seconds, then the exit";
+        for (size_t i = rest[0] + 1; i < rows.size(); ++i)
+            ASSERT_EQ(hashes[i], hashes[rest[0]]) << "frame " << i << " of the hold";
+    }
+    // No error line in the show's own log.
+    const std::string log = testsupport::readFile(dir + "/messages.log");
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+}
+
+// One recording per program serves both groups of checks: it is the long part.
+TEST_P(WholeShow, VideoWithSoundAndEveryStageOnThePicture) {
+    {
+        SCOPED_TRACE("video");
+        checkVideo();
+    }
+    checkStages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WholeShow, ::testing::ValuesIn(programs),
+                         [](const ::testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+
+// --- Two recordings, bad input -----------------------------------------------------------------
+
+class Recorder : public ::testing::TestWithParam<Program> {};
+
+TEST_P(Recorder, TwoRecordingsOfOneScriptGiveTheSameFrames) {
+    // Through the titles, loading and into the drive with its blur.
+    const std::string dir = showDir(std::string("record_twice_") + GetParam().name);
+    const std::string common = recorderPath(GetParam()) + sizeArgs() + " --length 9.5";
+    const Outcome a = run(dir, common + " --out a.mp4");
+    ASSERT_EQ(a.status, 0) << a.output;
+    const Outcome b = run(dir, common + " --out b.mp4");
+    ASSERT_EQ(b.status, 0) << b.output;
+    const std::vector<std::string> first = readHashes(dir + "/a.hashes.txt");
+    EXPECT_EQ(first.size(), static_cast<size_t>(9.5 * fps));
+    EXPECT_EQ(first, readHashes(dir + "/b.hashes.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Recorder, ::testing::ValuesIn(programs),
+                         [](const ::testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+
+struct BadCase {
+    const char* name;
+    const char* script;   // written to bad.txt when not null
+    const char* args;
+    const char* path;     // PATH for the recorder: "" keeps it; "noffmpeg" and "badffmpeg" make one
+    const char* message;
+};
+const BadCase badCases[] = {
+    {"BadScriptLine", "0 n\nlater d\n", "--script bad.txt", "", "line 2: not a time"},
+    {"UnknownKeyName", "0 n\n1 Return\n", "--script bad.txt", "", "unknown key name \"Return\""},
+    {"UnwritableOutput", nullptr, "--out no/such/folder/x.mp4", "", "cannot write no/such/folder/x.mp4"},
+    {"ScriptWithoutEnd", "0 d\n", "--script bad.txt", "", "never presses Escape"},
+    {"FfmpegMissing", nullptr, "--length 1", "noffmpeg", "ffmpeg not found"},
+    {"FfmpegFailing", nullptr, "--length 1", "badffmpeg", "encoding failed: ffmpeg failed with status 3"},
+};
+
+class RecorderBadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(RecorderBadInput, EndsWithAMessageAndNoVideo) {
+    const BadCase& c = GetParam();
+    const std::string dir = showDir(std::string("record_bad_") + c.name);
+    if (c.script) {
+        ASSERT_TRUE(testsupport::writeFile(dir + "/bad.txt", c.script));
+    }
+    std::string env;
+    if (std::string(c.path) != "") {
+        // A PATH with Xvfb but without (or with a broken) ffmpeg.
+        const std::string bin = dir + "/bin";
+        std::filesystem::create_directory(bin);
+        std::filesystem::create_symlink("/usr/bin/Xvfb", bin + "/Xvfb");
+        if (std::string(c.path) == "badffmpeg") {
+            ASSERT_TRUE(testsupport::writeFile(bin + "/ffmpeg", "#!/bin/sh\nexit 3\n"));
+            std::filesystem::permissions(bin + "/ffmpeg", std::filesystem::perms::owner_all);
+        }
+        env = "env PATH=" + bin + " ";
+    }
+    const Outcome o = run(dir, env + recorderPath(programs[0]) + sizeArgs() + " --out x.mp4 " + c.args);
+    EXPECT_NE(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/x.mp4")) << "no video that looks complete";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/x.mp4.part"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecorderBadInput, ::testing::ValuesIn(badCases),
+                         [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
