@@ -55,10 +55,15 @@ struct FrameState {
                panning == o.panning && statusShown == o.statusShown && shadows == o.shadows && blur == o.blur &&
                sky == o.sky && terrain == o.terrain;
     }
-    // The sheet's stages leave the blinking and the alternating loading texts out.
+    // The sheet's stages leave out the blinking, the alternating loading texts and the steps of
+    // the synchronisation.
     bool sameStage(const FrameState& o) const {
         FrameState a = *this, b = o;
         a.statusShown = b.statusShown = false;
+        if (a.driveState != CameraRun)
+            a.driveState = FreeLoop;
+        if (b.driveState != CameraRun)
+            b.driveState = FreeLoop;
         if (a.screen == 3)
             a.screen = 2;
         if (b.screen == 3)
@@ -126,6 +131,7 @@ struct Session {
     FrameState lastState;
     bool haveState = false;
     int stage = -1;
+    std::vector<FrameState> stageKinds;
     uint64_t stageStart = 0;
     std::vector<SheetFrame> thumbs;
     std::vector<uint8_t> previous;  // the frame before, kept only for --dump-changes
@@ -223,7 +229,15 @@ void emitFrame(const std::vector<uint8_t>& pixels, const FrameState& state) {
     Session& s = *session;
     const bool changed = !s.haveState || !(state == s.lastState);
     if (!s.haveState || !state.sameStage(s.lastState)) {
-        ++s.stage;
+        // One stage per kind of picture, however often the show comes back to it.
+        s.stage = -1;
+        for (size_t i = 0; i < s.stageKinds.size() && s.stage < 0; ++i)
+            if (s.stageKinds[i].sameStage(state))
+                s.stage = static_cast<int>(i);
+        if (s.stage < 0) {
+            s.stage = static_cast<int>(s.stageKinds.size());
+            s.stageKinds.push_back(state);
+        }
         s.stageStart = s.frame;
     }
     const uint64_t thumbStride = static_cast<uint64_t>(std::max(1, s.options.fps / 2));

@@ -28,15 +28,15 @@ const char* const wholeShowScript =
     "0 n\n"            // No to the full-screen question: a window of the recording's size
     "7.5 d\n"          // the titles are in (6.7 s at 60 fps): load
     "13 d\n"           // a few seconds of the free loop: synchronise
-    "79 s\n"           // after the camera run, its wait and the script's restart (77.4 s): the toggles
-    "80 s\n"
-    "81 p\n"
-    "82 p\n"
-    "83 h\n"
-    "84 h\n"
-    "85 t\n"
-    "86 t\n"
-    "87 Escape\n";    // the end screen flies in, holds five seconds and ends the show
+    "85 s\n"           // after the restart (77.4 s), while the riders come close: the toggles
+    "86 s\n"
+    "87 p\n"
+    "88 p\n"
+    "89 h\n"
+    "90 h\n"
+    "91 t\n"
+    "92 t\n"
+    "93 Escape\n";    // the end screen flies in, holds five seconds and ends the show
 
 int keyCodeForName(const std::string& name) {
     if (name.size() == 1) {

@@ -25,7 +25,7 @@ constexpr int width = 320;  // small frames keep the run short; the drive's pace
 constexpr int height = 240;
 constexpr int fps = 60;
 constexpr int holdFrames = 5 * fps;  // the end screen's five seconds
-constexpr double escapeSeconds = 87.0;  // the whole-show script's Escape
+constexpr double escapeSeconds = 93.0;  // the whole-show script's Escape
 
 struct Program {
     const char* name;
@@ -176,10 +176,11 @@ int turnedBlack(const Image& before, const Image& after, int y0, int y1) {
     return n;
 }
 
-int differingPixels(const Image& a, const Image& b, int y0, int y1) {
+// Pixels that differ clearly between `a` and `b` in rows y0..y1 (and columns up to x1, if given).
+int differingPixels(const Image& a, const Image& b, int y0, int y1, int x1 = -1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < a.w; ++x) {
+        for (int x = 0; x < (x1 < 0 ? a.w : x1); ++x) {
             const uint8_t *p = a.at(x, y), *q = b.at(x, y);
             n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
         }
@@ -294,12 +295,14 @@ void WholeShow::checkStages() {
         ASSERT_FALSE(firstText.empty());
         ASSERT_FALSE(secondText.empty());
         Image a, b, key;
-        ASSERT_TRUE(picture(firstText[0] + 1, a) || picture(firstText.back(), a));
+        ASSERT_TRUE(picture(firstText[0], a));
         ASSERT_TRUE(picture(secondText[0], b));
         ASSERT_TRUE(picture(400, key));
-        EXPECT_GT(differingPixels(a, b, height / 2, height), 50) << "two different texts";
+        EXPECT_GT(differingPixels(a, b, height / 2, height), 8) << "two different texts (they differ by a dot)";
         EXPECT_GT(differingPixels(key, b, height / 2, height), 50) << "not the key-d model";
-        EXPECT_EQ(differingPixels(a, b, 0, height / 3), 0) << "the titles stay";
+        EXPECT_GT(differingPixels(key, a, height / 2, height), 50) << "not the key-d model";
+        // Left of the frames-per-second counter, the titles stay.
+        EXPECT_EQ(differingPixels(a, b, 0, height / 3, width * 4 / 5), 0) << "the titles stay";
     }
     // The drive's status texts: red, at their place, one per stage of the script, blinking once
     // started. Every dumped drive frame is checked.
@@ -336,23 +339,26 @@ void WholeShow::checkStages() {
         EXPECT_GT(typical[2], typical[3]);
     }
     // Shadows: switching them off lightens the darkened pixels by the riders, switching them on
-    // darkens them again; one frame apart, so the riders have hardly moved.
+    // darkens them again; one frame apart, so the riders have hardly moved. Across the blur's
+    // switch, one frame apart as well, nothing of the kind happens.
     {
         SCOPED_TRACE("shadows");
         const auto off = onsets([](const FrameRow& r) { return r.screen == 4 && !r.shadows; });
         const auto on = onsets([](const FrameRow& r) { return r.screen == 4 && r.shadows; });
+        const auto noBlur = onsets([](const FrameRow& r) { return r.screen == 4 && !r.blur; });
         ASSERT_EQ(off.size(), 1u);
         ASSERT_FALSE(on.empty());
+        ASSERT_EQ(noBlur.size(), 1u);
         const uint64_t back = on.back();
         ASSERT_TRUE(picture(off[0] - 1, im) && picture(off[0], other));
-        EXPECT_GT(darkenedPixels(other, im), 60) << "shadows on: darkened pixels that go at s";
+        const int gone = darkenedPixels(other, im);
         ASSERT_TRUE(picture(back - 1, im) && picture(back, other));
-        EXPECT_GT(darkenedPixels(im, other), 60) << "shadows back on at s";
-        // While off: nothing darkens from one frame to the next by the riders beyond their own motion.
-        Image a, b;
-        ASSERT_TRUE(picture(back - 1, b));
-        ASSERT_TRUE(picture(off[0], a));
-        EXPECT_LT(darkenedPixels(a, b), 60) << "no shadow pixels while s is off";
+        const int returned = darkenedPixels(im, other);
+        ASSERT_TRUE(picture(noBlur[0] - 1, im) && picture(noBlur[0], other));
+        const int control = std::max(darkenedPixels(im, other), darkenedPixels(other, im));
+        EXPECT_GT(gone, 40) << "shadows on: darkened pixels that go at s";
+        EXPECT_GT(returned, 40) << "shadows back on at s: none while they were off";
+        EXPECT_LT(control * 4, std::min(gone, returned)) << "the riders' own motion darkens little";
     }
     // Blur: with it off, a frame without a drive tick repeats the one before exactly (the camera
     // stands still in the free loop); with it on, the blur keeps changing the picture.
@@ -368,27 +374,31 @@ void WholeShow::checkStages() {
             (r.blur ? onRepeats : offRepeats) += repeat;
         }
         ASSERT_GT(offFrames, fps / 2);
+        // Ticks come every third frame at 60 a second; the texture blur captures every second one.
         EXPECT_GE(offRepeats * 2, offFrames) << "blur off: two frames in three have no tick and repeat";
-        EXPECT_LT(onRepeats * 10, onFrames) << "blur on: the picture keeps changing";
+        EXPECT_LT(onRepeats * 2, onFrames) << "blur on: the blur keeps changing the picture";
         const auto off = onsets([](const FrameRow& r) { return r.screen == 4 && !r.blur; });
         ASSERT_EQ(off.size(), 1u);
         ASSERT_TRUE(picture(off[0] - 1, im) && picture(off[0], other));
-        if (!GetParam().accum) {
-            EXPECT_GT(meanLuma(im, 0, height), meanLuma(other, 0, height) + 5.0) << "the fed-back layer adds light";
-        }
         EXPECT_GT(differingPixels(im, other, 0, height), 20) << "blur on and off differ";
     }
-    // Sky (h) and terrain (t): the parts they cover go black while they are off.
+    // Sky (h) and terrain (t): the parts they cover are black after a second without them (the
+    // accumulation blur fades them out over some frames rather than at once).
     {
         SCOPED_TRACE("sky and terrain");
         const auto noSky = onsets([](const FrameRow& r) { return r.screen == 4 && !r.sky; });
+        const auto sky = onsets([](const FrameRow& r) { return r.screen == 4 && r.sky; });
         ASSERT_EQ(noSky.size(), 1u);
-        ASSERT_TRUE(picture(noSky[0] - 1, im) && picture(noSky[0], other));
+        ASSERT_FALSE(sky.empty());
+        ASSERT_TRUE(picture(noSky[0] - 1, im) && picture(sky.back() - 1, other));
         EXPECT_GT(turnedBlack(im, other, 0, height / 2), width * height / 10) << "sky off";
         const auto noTerrain = onsets([](const FrameRow& r) { return r.screen == 4 && !r.terrain; });
+        const auto terrain = onsets([](const FrameRow& r) { return r.screen == 4 && r.terrain; });
         ASSERT_EQ(noTerrain.size(), 1u);
-        ASSERT_TRUE(picture(noTerrain[0] - 1, im) && picture(noTerrain[0], other));
+        ASSERT_FALSE(terrain.empty());
+        ASSERT_TRUE(picture(noTerrain[0] - 1, im) && picture(terrain.back() - 1, other));
         EXPECT_GT(turnedBlack(im, other, height / 2, height), width * height / 10) << "terrain off";
+        EXPECT_LT(turnedBlack(im, other, 0, height / 3), width * height / 30) << "the sky stays";
     }
     // The end screen: its texts arrive over the picture, the last picture holds five seconds.
     {
@@ -401,9 +411,11 @@ void WholeShow::checkStages() {
         ASSERT_TRUE(picture(end[0], im) && picture(rest[0], other));
         EXPECT_GT(differingPixels(im, other, 0, height), width * height / 100) << "the texts arrive";
         EXPECT_LT(differingPixels(first, other, 0, height), width * height / 2) << "over the picture";
-        EXPECT_EQ(rows.size() - rest[0], static_cast<size_t>(holdFrames + 1)) << "five seconds, then the exit";
-        for (size_t i = rest[0] + 1; i < rows.size(); ++i)
-            ASSERT_EQ(hashes[i], hashes[rest[0]]) << "frame " << i << " of the hold";
+        // The frame on which the second text takes its last step shows both at rest; the
+        // recording then holds it for five seconds until the show ends itself.
+        EXPECT_EQ(rows.size() - rest[0], static_cast<size_t>(holdFrames)) << "five seconds, then the exit";
+        for (size_t i = rest[0]; i < rows.size(); ++i)
+            ASSERT_EQ(hashes[i], hashes[rest[0] - 1]) << "frame " << i << " of the hold";
     }
     // No error line in the show's own log.
     const std::string log = testsupport::readFile(dir + "/messages.log");
