@@ -25,7 +25,7 @@ main() {
         say "starting $PROGRAM"
         exec "./$PROGRAM" "$@"
     fi
-    say "no DISPLAY: recording the whole show of $PROGRAM (about two minutes of video)"
+    say "no DISPLAY: recording the whole show of $PROGRAM (100 s of video; it takes some minutes)"
     "./${PROGRAM}_record" --out "$BUILD_DIR/$PROGRAM.mp4" "$@"
     say "done. The video and the contact sheet:"
     echo "  $BUILD_DIR/$PROGRAM.mp4"

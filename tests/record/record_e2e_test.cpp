@@ -254,6 +254,11 @@ void WholeShow::checkVideo() {
     // Escape, the two flights of 50 and 70 frames, the hold of five seconds.
     const double seconds = static_cast<double>(rows.size()) / fps;
     EXPECT_NEAR(seconds, escapeSeconds + 120.0 / fps + 5.0, 2.0 / fps);
+    // The sound track is the music, not silence.
+    const Outcome volume = run(dir, "ffmpeg -hide_banner -nostdin -i show.mp4 -map 0:a -af volumedetect -f null -");
+    const size_t at = volume.output.find("mean_volume: ");
+    ASSERT_NE(at, std::string::npos) << volume.output;
+    EXPECT_GT(std::atof(volume.output.c_str() + at + 13), -30.0) << volume.output.substr(at, 40);
     EXPECT_TRUE(std::filesystem::exists(dir + "/show.sheet.png"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/show.mp4.part")) << "no leftovers";
     EXPECT_NE(output.find("video:  show.mp4"), std::string::npos) << output;
