@@ -18,6 +18,7 @@
 #include "paths/point_file.h"
 #include "platform/fsound.h"
 #include "platform/picture.h"
+#include "tools/inspect/show_check.h"
 
 namespace inspect {
 
@@ -498,6 +499,9 @@ FileReport inspectFile(const std::string& path) {
         const bool rider = base == leadRiderModelFile || base == secondRiderModelFile;
         const auto read = readModel(bytes, path);
         describeModel(*read, rider ? ModelRole::Rider : ModelRole::Scenery, folderOf(path), report);
+        if (rider && read->opened)
+            for (const Finding& finding : riderFindings(read->model, path))
+                report.findings.push_back(finding);
         break;
     }
     case FileKind::PointFile: {
