@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "app/show_files.h"
 #include "tests/support/test_paths.h"
+#include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"
 #include "tools/inspect/show_check.h"
 #include "tools/pack/riders.h"
@@ -167,6 +169,42 @@ TEST_P(ShowFault, IsFoundByTheInspectorInTheFileItself) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ShowFault, ::testing::ValuesIn(faultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+
+// ---- The eye against the riders' shadow volumes (light at the drive light, above the origin) -----
+
+struct ShadowCase {
+    const char* name;
+    PathPoint eye;
+    PathPoint rider;
+    bool inside;
+};
+const ShadowCase shadowCases[] = {
+    {"BeyondTheRiderFromTheLight", {0, -30, 20}, {0, 0, 10}, true},
+    {"JustOffTheLineBeyondTheRider", {6, -30, 20}, {0, 0, 10}, true},
+    {"BesideTheRider", {50, 10, 0}, {0, 0, 10}, false},
+    {"BetweenTheLightAndTheRider", {0, 15, 5}, {0, 0, 10}, false},
+    {"FarOffTheLineBeyondTheRider", {40, -30, 20}, {0, 0, 10}, false},
+    {"ParkedRiderCastsNone", {0, -120, 0}, {0, -50, 0}, false},
+};
+
+class EyeInShadow : public ::testing::TestWithParam<ShadowCase> {};
+
+TEST_P(EyeInShadow, OnlyWhereTheLightPassesTheRiderFirst) {
+    const ShadowCase& c = GetParam();
+    inspect::ReplayTick tick{};
+    tick.driveState = CameraRun;
+    tick.eye = c.eye;
+    tick.riders[0] = {c.rider, 180, 0};
+    tick.riders[1] = {{0, -50, 0}, 0, 0};  // parked
+    const double reach[2] = {8, 8};
+    EXPECT_EQ(inspect::eyeInShadow({tick}, reach).size(), c.inside ? 1u : 0u);
+    // Outside the camera run the camera is not checked: the waiting camera is the script's own.
+    tick.waiting = true;
+    EXPECT_TRUE(inspect::eyeInShadow({tick}, reach).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EyeInShadow, ::testing::ValuesIn(shadowCases),
+                         [](const ::testing::TestParamInfo<ShadowCase>& p) { return std::string(p.param.name); });
 
 // ---- The generated pack -------------------------------------------------------------------------
 
