@@ -30,13 +30,20 @@ namespace fs = std::filesystem;
 using inspect::Finding;
 using inspect::Severity;
 
-// A show directory: a copy of the pack's models/ and sound/.
-std::string copyPack(const std::string& name) {
-    const std::string dir = testsupport::makeScratchDir("asset_tools/" + name);
-    for (const char* folder : {"models", "sound"})
-        fs::copy(fs::path(testsupport::packDir()) / folder, fs::path(dir) / folder, fs::copy_options::recursive);
-    return dir;
-}
+// A show directory: a copy of the pack's models/ and sound/, removed again with the object.
+struct ShowCopy {
+    explicit ShowCopy(const std::string& name) : dir(testsupport::makeScratchDir("asset_tools/" + name)) {
+        for (const char* folder : {"models", "sound"})
+            fs::copy(fs::path(testsupport::packDir()) / folder, fs::path(dir) / folder, fs::copy_options::recursive);
+    }
+    ~ShowCopy() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    ShowCopy(const ShowCopy&) = delete;
+    ShowCopy& operator=(const ShowCopy&) = delete;
+    const std::string dir;
+};
 
 std::string modelPath(const std::string& dir, const std::string& file) { return dir + "/models/" + file; }
 
@@ -136,7 +143,8 @@ class ShowFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ShowFault, IsFoundByTheCheckerWithItsMessage) {
     const FaultCase& c = GetParam();
-    const std::string dir = copyPack(c.name);
+    const ShowCopy show(c.name);
+    const std::string& dir = show.dir;
     c.make(dir);
     const inspect::ShowCheck check = inspect::checkShow(dir);
     const auto hit = std::find_if(check.findings.begin(), check.findings.end(), [&](const Finding& f) {
@@ -155,7 +163,8 @@ TEST_P(ShowFault, IsFoundByTheCheckerWithItsMessage) {
 // The inspector says the same of the faulty file itself (kind from its content, use from its name).
 TEST_P(ShowFault, IsFoundByTheInspectorInTheFileItself) {
     const FaultCase& c = GetParam();
-    const std::string dir = copyPack(std::string(c.name) + "_inspect");
+    const ShowCopy show(std::string(c.name) + "_inspect");
+    const std::string& dir = show.dir;
     c.make(dir);
     const std::string path = dir + "/" + c.file;
     if (!fs::exists(path))
@@ -261,7 +270,8 @@ TEST(Programs, CheckerPassesThePackAndFailsAShowThatWouldBreak) {
     EXPECT_NE(clean.output.find("20 files checked: 0 errors, 0 warnings, 0 notes (no findings)"), std::string::npos)
         << clean.output;
 
-    const std::string dir = copyPack("check_program");
+    const ShowCopy show("check_program");
+    const std::string& dir = show.dir;
     faultCases[0].make(dir);
     const ProgramRun broken = runProgram("teaser-check", {dir}, "check_broken");
     EXPECT_EQ(broken.status, 1) << broken.output;
@@ -276,7 +286,8 @@ TEST(Programs, InspectorExitStatusFollowsTheWorstFindingAndJsonCarriesTheSame) {
     EXPECT_EQ(clean.status, 0) << clean.output;
     EXPECT_NE(clean.output.find("== " + pack + "models/plux.3DS (3DS model)"), std::string::npos) << clean.output;
 
-    const std::string dir = copyPack("inspect_program");
+    const ShowCopy show("inspect_program");
+    const std::string& dir = show.dir;
     faultCases[1].make(dir);
     const std::string street = modelPath(dir, secondStreetPathFile.file);
     const ProgramRun text = runProgram("teaser-inspect", {street}, "inspect_text");
