@@ -11,7 +11,7 @@ constexpr const char* modelFolder = "models/";
 
 constexpr const char* terrainModelFile = "terrain.3DS";
 constexpr const char* skyModelFile = "sky.3ds";
-constexpr const char* leadRiderModelFile = "plux.3DS";      // actor type 2
+constexpr const char* leadRiderModelFile = "plux.3DS";        // actor type 2
 constexpr const char* secondRiderModelFile = "plux_red.3DS";  // actor type 1
 constexpr const char* screenPictureFile = "screenshot.bmp";   // title and end screens
 constexpr const char* musicFile = "sound/rage.mp3";
@@ -32,7 +32,7 @@ struct PathFileSpec {
     const char* file;
     int sampleCount;
 };
-constexpr PathFileSpec leadStreetPathFile = {"street_2.ase", 250};   // the lead rider's street
+constexpr PathFileSpec leadStreetPathFile = {"street_2.ase", 250};  // the lead rider's street
 constexpr PathFileSpec secondStreetPathFile = {"street.ase", 450};  // the second rider's street
 constexpr PathFileSpec cameraPathFile = {"cam.ASE", 700};
 

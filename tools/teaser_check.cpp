@@ -11,9 +11,10 @@
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fprintf(stderr, "usage: teaser-check DIR\n"
-                             "Checks the show directory DIR (holding models/ and sound/) as the show will use it.\n"
-                             "Exit status 1 when a finding would break the show.\n");
+        std::fprintf(stderr,
+                     "usage: teaser-check DIR\n"
+                     "Checks the show directory DIR (holding models/ and sound/) as the show will use it.\n"
+                     "Exit status 1 when a finding would break the show.\n");
         return 2;
     }
     setReportEcho(false);
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
         ++counts[static_cast<int>(finding.severity)];
     }
     std::printf("%s: %d files checked: %d errors, %d warnings, %d notes%s\n", argv[1], check.files,
-                counts[static_cast<int>(inspect::Severity::Error)], counts[static_cast<int>(inspect::Severity::Warning)],
+                counts[static_cast<int>(inspect::Severity::Error)],
+                counts[static_cast<int>(inspect::Severity::Warning)],
                 counts[static_cast<int>(inspect::Severity::Note)],
                 check.findings.empty() ? " (no findings)" : "");
     return counts[static_cast<int>(inspect::Severity::Error)] > 0 ? 1 : 0;

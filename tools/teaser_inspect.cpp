@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
             files.push_back(argv[i]);
     }
     if (files.empty() || help) {
-        std::fprintf(stderr, "usage: teaser-inspect [--json] FILE...\n"
-                             "Prints what the show's readers see in each 3DS model, point file, BMP picture\n"
-                             "or music file. Exit status 1 when anything would fail or look wrong in the show.\n");
+        std::fprintf(stderr,
+                     "usage: teaser-inspect [--json] FILE...\n"
+                     "Prints what the show's readers see in each 3DS model, point file, BMP picture\n"
+                     "or music file. Exit status 1 when anything would fail or look wrong in the show.\n");
         return 2;
     }
     // The readers' own report lines become findings; none reaches the console or messages.log.

@@ -34,7 +34,8 @@ using inspect::Severity;
 struct ShowCopy {
     explicit ShowCopy(const std::string& name) : dir(testsupport::makeScratchDir("asset_tools/" + name)) {
         for (const char* folder : {"models", "sound"})
-            fs::copy(fs::path(testsupport::packDir()) / folder, fs::path(dir) / folder, fs::copy_options::recursive);
+            fs::copy(fs::path(testsupport::packDir()) / folder, fs::path(dir) / folder,
+                     fs::copy_options::recursive);
     }
     ~ShowCopy() {
         std::error_code ignored;
@@ -55,7 +56,7 @@ pack::Model riderWith(const std::function<void(pack::Model&)>& change) {
 
 std::vector<PathPoint> zigzag() {
     // Ten points, nine segments (450 samples divide evenly); segment 3 runs back towards -z.
-    return {{0, 0, 0}, {2, 0, 10}, {4, 0, 20}, {6, 0, 30}, {8, 0, 25},
+    return {{0, 0, 0},   {2, 0, 10},  {4, 0, 20},  {6, 0, 30},  {8, 0, 25},
             {10, 0, 35}, {12, 0, 45}, {14, 0, 55}, {16, 0, 65}, {18, 0, 75}};
 }
 
@@ -106,20 +107,24 @@ const FaultCase faultCases[] = {
      "models/terrain.3DS", Severity::Warning, "Warning in Import3DS"},
     {"RiderWithOpenEdges",
      [](const std::string& dir) {
-         testsupport::writeFile(modelPath(dir, secondRiderModelFile),
-                                pack::encode3ds(riderWith([](pack::Model& m) { m.meshes[1].faces.pop_back(); })));
+         testsupport::writeFile(
+             modelPath(dir, secondRiderModelFile),
+             pack::encode3ds(riderWith([](pack::Model& m) { m.meshes[1].faces.pop_back(); })));
      },
      "models/plux_red.3DS", Severity::Warning, "3 open edges"},
     {"WheelOffItsPivot",
      [](const std::string& dir) {
-         testsupport::writeFile(modelPath(dir, secondRiderModelFile), pack::encode3ds(riderWith([](pack::Model& m) {
+         testsupport::writeFile(modelPath(dir, secondRiderModelFile),
+                                pack::encode3ds(riderWith([](pack::Model& m) {
                                     for (auto& v : m.meshes[3].vertices)
                                         v[2] += 20;
                                 })));
      },
      "models/plux_red.3DS", Severity::Warning, "wobbles as the show spins it"},
     {"ModelNamedInAnotherCase",
-     [](const std::string& dir) { fs::rename(modelPath(dir, terrainModelFile), modelPath(dir, "terrain.3ds")); },
+     [](const std::string& dir) {
+         fs::rename(modelPath(dir, terrainModelFile), modelPath(dir, "terrain.3ds"));
+     },
      "models/terrain.3DS", Severity::Error, "the show opens this file by its exact name"},
     {"LeftOverSamples",
      [](const std::string& dir) {
@@ -128,8 +133,8 @@ const FaultCase faultCases[] = {
          testsupport::writeFile(modelPath(dir, leadStreetPathFile.file), pack::encodePointFile(points));
      },
      "models/street_2.ase", Severity::Warning, "segments do not divide 250 samples"},
-    {"MissingMusic", [](const std::string& dir) { fs::remove(dir + "/" + musicFile); }, musicFile, Severity::Error,
-     "missing"},
+    {"MissingMusic", [](const std::string& dir) { fs::remove(dir + "/" + musicFile); }, musicFile,
+     Severity::Error, "missing"},
 };
 
 std::string listing(const std::vector<Finding>& findings) {
@@ -177,7 +182,9 @@ TEST_P(ShowFault, IsFoundByTheInspectorInTheFileItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ShowFault, ::testing::ValuesIn(faultCases),
-                         [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // ---- The eye against the riders' shadow volumes (light at the drive light, above the origin) -----
 
@@ -213,7 +220,9 @@ TEST_P(EyeInShadow, OnlyWhereTheLightPassesTheRiderFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EyeInShadow, ::testing::ValuesIn(shadowCases),
-                         [](const ::testing::TestParamInfo<ShadowCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ShadowCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // ---- The generated pack -------------------------------------------------------------------------
 
@@ -232,7 +241,9 @@ TEST(GeneratedPack, InspectorFindsNothingInAnyFileAndKnowsEachKind) {
         const std::string path = entry.path().string();
         const inspect::FileReport report = inspect::inspectFile(path);
         const std::string extension = entry.path().extension().string();
-        const char* kind = extension == ".bmp" ? "picture" : (extension == ".ase" || extension == ".ASE" ? "point file" : "3DS model");
+        const char* kind = extension == ".bmp"
+                               ? "picture"
+                               : (extension == ".ase" || extension == ".ASE" ? "point file" : "3DS model");
         EXPECT_EQ(report.kind, kind) << path;
         EXPECT_TRUE(report.findings.empty()) << inspect::reportText(report);
     }
@@ -250,7 +261,8 @@ struct ProgramRun {
 };
 
 // Runs a program of the build directory with a time limit; a crash or a hang gives status -1.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& name) {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& name) {
     const std::string out = testsupport::makeScratchDir("asset_tools_run/" + name) + "/out.txt";
     std::string command = "timeout 120 " + testsupport::buildDir() + "/" + program;
     for (const std::string& argument : arguments)
@@ -267,7 +279,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 TEST(Programs, CheckerPassesThePackAndFailsAShowThatWouldBreak) {
     const ProgramRun clean = runProgram("teaser-check", {testsupport::packDir()}, "check_clean");
     EXPECT_EQ(clean.status, 0) << clean.output;
-    EXPECT_NE(clean.output.find("20 files checked: 0 errors, 0 warnings, 0 notes (no findings)"), std::string::npos)
+    EXPECT_NE(clean.output.find("20 files checked: 0 errors, 0 warnings, 0 notes (no findings)"),
+              std::string::npos)
         << clean.output;
 
     const ShowCopy show("check_program");
@@ -275,16 +288,19 @@ TEST(Programs, CheckerPassesThePackAndFailsAShowThatWouldBreak) {
     faultCases[0].make(dir);
     const ProgramRun broken = runProgram("teaser-check", {dir}, "check_broken");
     EXPECT_EQ(broken.status, 1) << broken.output;
-    EXPECT_NE(broken.output.find("models/plux_red.3DS: error: 4 mesh objects"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("models/plux_red.3DS: error: 4 mesh objects"), std::string::npos)
+        << broken.output;
 }
 
 TEST(Programs, InspectorExitStatusFollowsTheWorstFindingAndJsonCarriesTheSame) {
     const std::string pack = testsupport::packDir() + "/";
-    const ProgramRun clean = runProgram("teaser-inspect", {pack + "models/plux.3DS", pack + "models/cam.ASE",
-                                                    pack + "models/screenshot.bmp", pack + musicFile},
-                                 "inspect_clean");
+    const ProgramRun clean = runProgram(
+        "teaser-inspect",
+        {pack + "models/plux.3DS", pack + "models/cam.ASE", pack + "models/screenshot.bmp", pack + musicFile},
+        "inspect_clean");
     EXPECT_EQ(clean.status, 0) << clean.output;
-    EXPECT_NE(clean.output.find("== " + pack + "models/plux.3DS (3DS model)"), std::string::npos) << clean.output;
+    EXPECT_NE(clean.output.find("== " + pack + "models/plux.3DS (3DS model)"), std::string::npos)
+        << clean.output;
 
     const ShowCopy show("inspect_program");
     const std::string& dir = show.dir;
@@ -329,7 +345,8 @@ TEST(Programs, InspectorReportsEveryTruncationOfTheSeeds) {
             const inspect::FileReport report = inspect::inspectFile(path);
             EXPECT_FALSE(report.kind.empty());
             if (length == 0) {
-                EXPECT_TRUE(inspect::anyAtLeast(report.findings, Severity::Error)) << "an empty file is no asset";
+                EXPECT_TRUE(inspect::anyAtLeast(report.findings, Severity::Error))
+                    << "an empty file is no asset";
             }
             ++cut;
         }

@@ -109,7 +109,8 @@ std::vector<ShadowEntry> eyeInShadow(const std::vector<ReplayTick>& run, const d
             const PathPoint& p = tick.riders[r].position;
             const double cx = p.x - light.x, cy = p.y - light.y, cz = p.z - light.z;
             const double length2 = tx * tx + ty * ty + tz * tz;
-            const double along = length2 > 0 ? std::clamp((cx * tx + cy * ty + cz * tz) / length2, 0.0, 1.0) : 0;
+            const double along =
+                length2 > 0 ? std::clamp((cx * tx + cy * ty + cz * tz) / length2, 0.0, 1.0) : 0;
             const double gx = cx - tx * along, gy = cy - ty * along, gz = cz - tz * along;
             if (std::sqrt(gx * gx + gy * gy + gz * gz) <= reach[r])
                 entries.push_back({static_cast<int>(t), r, tick.cameraSample});

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <locale>
+#include <sstream>
 
 #include "log/message_log.h"
 
@@ -84,7 +84,8 @@ std::string reportsJson(const std::vector<FileReport>& reports) {
     for (size_t r = 0; r < reports.size(); ++r) {
         const FileReport& report = reports[r];
         out += r ? ",\n {" : "\n {";
-        out += "\"file\": " + jsonString(report.file) + ", \"kind\": " + jsonString(report.kind) + ",\n  \"facts\": [";
+        out += "\"file\": " + jsonString(report.file) + ", \"kind\": " + jsonString(report.kind) +
+               ",\n  \"facts\": [";
         for (size_t i = 0; i < report.facts.size(); ++i)
             out += std::string(i ? ", " : "") + "{\"name\": " + jsonString(report.facts[i].name) +
                    ", \"value\": " + jsonString(report.facts[i].value) + "}";
@@ -126,9 +127,7 @@ void collect(const std::string& line, void* user) {
 
 }  // namespace
 
-ReaderReports::ReaderReports() : echoBefore(setReportEcho(false)) {
-    setReportSink(&collect, &lines);
-}
+ReaderReports::ReaderReports() : echoBefore(setReportEcho(false)) { setReportSink(&collect, &lines); }
 
 ReaderReports::~ReaderReports() {
     setReportSink(nullptr, nullptr);

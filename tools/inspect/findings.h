@@ -30,7 +30,7 @@ struct FileReport {
     std::vector<Finding> findings;
 
     void fact(const std::string& name, const std::string& value) { facts.push_back({name, value}); }
-    void find(Severity severity, const std::string& what, const std::string& where = {}) {
+    void addFinding(Severity severity, const std::string& what, const std::string& where = {}) {
         findings.push_back({severity, file, what, where});
     }
 };

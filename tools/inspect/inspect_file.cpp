@@ -88,7 +88,8 @@ struct Box {
 // A reader's line as a finding: its own errors stay errors, everything else looks wrong.
 void addReaderLines(const std::vector<std::string>& lines, FileReport& report) {
     for (const std::string& line : lines)
-        report.find(line.compare(0, 5, "Error") == 0 ? Severity::Error : Severity::Warning, line, "reader");
+        report.addFinding(line.compare(0, 5, "Error") == 0 ? Severity::Error : Severity::Warning, line,
+                          "reader");
 }
 
 bool faceInRange(const MeshObject& object, const Face& face) {
@@ -113,10 +114,11 @@ void describeTexture(const MaterialInfo& material, int index, const std::string&
     const std::string found = findFileIgnoringCase(wanted);
     if (found.empty()) {
         value += " (missing)";
-        report.find(Severity::Error,
-                    "texture " + quoted(file) + " is missing (none or several files match it ignoring case): "
-                    "the show ends when it loads the model's textures",
-                    where);
+        report.addFinding(Severity::Error,
+                          "texture " + quoted(file) +
+                              " is missing (none or several files match it ignoring case): "
+                              "the show ends when it loads the model's textures",
+                          where);
         return;
     }
     platform::ImageRecord image;
@@ -125,15 +127,16 @@ void describeTexture(const MaterialInfo& material, int index, const std::string&
     value += sameCase ? " (found" : " (found as " + quoted(baseName(found));
     value += readable ? ", readable)" : ", unreadable)";
     if (!sameCase)
-        report.find(Severity::Note,
-                    "texture " + quoted(file) + " is found only as " + quoted(baseName(found)) +
-                        " (another case): the show falls back to it, but name the file as the model does",
-                    where);
+        report.addFinding(
+            Severity::Note,
+            "texture " + quoted(file) + " is found only as " + quoted(baseName(found)) +
+                " (another case): the show falls back to it, but name the file as the model does",
+            where);
     if (!readable)
-        report.find(Severity::Error,
-                    "texture " + quoted(baseName(found)) +
-                        " is not a picture the show can read: the show ends when it loads it",
-                    where);
+        report.addFinding(Severity::Error,
+                          "texture " + quoted(baseName(found)) +
+                              " is not a picture the show can read: the show ends when it loads it",
+                          where);
 }
 
 }  // namespace
@@ -195,8 +198,8 @@ std::unique_ptr<ModelRead> readModel(const std::string& bytes, const std::string
     auto read = std::make_unique<ModelRead>();
     ReaderReports reports;
     ThreeDsLoader loader;
-    read->opened = loader.Import3DSFromMemory(read->model, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                              bytes.size(), name.c_str());
+    read->opened = loader.Import3DSFromMemory(
+        read->model, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), name.c_str());
     read->reports = reports.lines;
     read->version = fileVersion(bytes);
     return read;
@@ -235,16 +238,19 @@ int degenerateFaces(const MeshObject& object) {
     return count;
 }
 
-void describeModel(const ModelRead& read, ModelRole role, const std::string& textureFolder, FileReport& report) {
+void describeModel(const ModelRead& read, ModelRole role, const std::string& textureFolder,
+                   FileReport& report) {
     report.kind = kindName(FileKind::Model);
     addReaderLines(read.reports, report);
     if (!read.opened) {
-        report.find(Severity::Error, "not a 3DS model the show can read: the show draws nothing for it");
+        report.addFinding(Severity::Error,
+                          "not a 3DS model the show can read: the show draws nothing for it");
         return;
     }
     const Model3ds& model = read.model;
     report.fact("version", read.version < 0 ? "none" : std::to_string(read.version));
-    report.fact("role", role == ModelRole::Rider ? "rider (casts shadow volumes, drawn at scale 0.03)" : "scenery");
+    report.fact("role",
+                role == ModelRole::Rider ? "rider (casts shadow volumes, drawn at scale 0.03)" : "scenery");
     report.fact("objects", std::to_string(model.objects.size()));
     Box box;
     for (size_t i = 0; i < model.objects.size(); ++i) {
@@ -252,12 +258,14 @@ void describeModel(const ModelRead& read, ModelRole role, const std::string& tex
         const std::string where = objectWhere(static_cast<int>(i), object);
         std::string material = "none";
         if (object.materialIndex >= 0 && object.materialIndex < static_cast<int>(model.materials.size()))
-            material = std::to_string(object.materialIndex) + " " + quoted(model.materials[object.materialIndex].name);
+            material = std::to_string(object.materialIndex) + " " +
+                       quoted(model.materials[object.materialIndex].name);
         else if (object.materialIndex < 0)
             material = "unknown (a group names a material the file does not hold)";
         const int open = openEdges(object);
-        report.fact(where, std::to_string(object.vertexCount) + " vertices, " + std::to_string(object.faceCount) +
-                               " faces, " + std::to_string(object.texCoordCount) + " texture coordinates, material " +
+        report.fact(where, std::to_string(object.vertexCount) + " vertices, " +
+                               std::to_string(object.faceCount) + " faces, " +
+                               std::to_string(object.texCoordCount) + " texture coordinates, material " +
                                material + ", " + (object.textured ? "textured" : "untextured") + ", " +
                                std::to_string(open) + " open edges");
 
@@ -273,22 +281,24 @@ void describeModel(const ModelRead& read, ModelRole role, const std::string& tex
                 used[face.vertexIndex[k]] = true;
         }
         if (outOfRange > 0)
-            report.find(Severity::Error,
-                        std::to_string(outOfRange) + " faces name vertices beyond the object's " +
-                            std::to_string(object.vertexCount),
-                        where);
+            report.addFinding(Severity::Error,
+                              std::to_string(outOfRange) + " faces name vertices beyond the object's " +
+                                  std::to_string(object.vertexCount),
+                              where);
         if (open > 0 && role == ModelRole::Rider)
-            report.find(Severity::Warning,
-                        std::to_string(open) + " open edges (edges with no neighbouring face): the rider's "
-                                               "shadow volume leaks there",
-                        where);
+            report.addFinding(Severity::Warning,
+                              std::to_string(open) +
+                                  " open edges (edges with no neighbouring face): the rider's "
+                                  "shadow volume leaks there",
+                              where);
         const int degenerate = degenerateFaces(object);
         report.facts.back().value += ", " + std::to_string(degenerate) + " degenerate faces";
         if (degenerate > 0 && role == ModelRole::Rider)
-            report.find(Severity::Warning,
-                        std::to_string(degenerate) + " degenerate faces (zero area): their edges may link "
-                                                     "the rider's shadow volume wrongly",
-                        where);
+            report.addFinding(Severity::Warning,
+                              std::to_string(degenerate) +
+                                  " degenerate faces (zero area): their edges may link "
+                                  "the rider's shadow volume wrongly",
+                              where);
         int badNormals = 0;
         double reach = 0;
         for (int v = 0; v < object.vertexCount; ++v) {
@@ -299,37 +309,41 @@ void describeModel(const ModelRead& read, ModelRole role, const std::string& tex
             badNormals += used[v] && !(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
         }
         if (badNormals > 0)
-            report.find(Severity::Warning,
-                        std::to_string(badNormals) + " vertices used by faces have non-finite normals "
-                                                     "(their faces cancel out or have no area): lit wrongly",
-                        where);
+            report.addFinding(Severity::Warning,
+                              std::to_string(badNormals) +
+                                  " vertices used by faces have non-finite normals "
+                                  "(their faces cancel out or have no area): lit wrongly",
+                              where);
         if (object.textured && !object.texCoords && object.faceCount > 0)
-            report.find(Severity::Warning, "textured but without texture coordinates", where);
+            report.addFinding(Severity::Warning, "textured but without texture coordinates", where);
         if (role == ModelRole::Scenery && reach > driveFarPlane)
-            report.find(Severity::Warning,
-                        "reaches " + number(reach, 1) + " units from the origin, beyond the far plane at " +
-                            number(driveFarPlane, 0) + ": cut off in the show",
-                        where);
+            report.addFinding(Severity::Warning,
+                              "reaches " + number(reach, 1) +
+                                  " units from the origin, beyond the far plane at " +
+                                  number(driveFarPlane, 0) + ": cut off in the show",
+                              where);
     }
     report.fact("materials", std::to_string(model.materials.size()));
     int texturedBeyondTable = 0;
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const MaterialInfo& material = model.materials[i];
-        std::string value = "colour " + std::to_string(material.color[0]) + " " + std::to_string(material.color[1]) +
-                            " " + std::to_string(material.color[2]);
+        std::string value = "colour " + std::to_string(material.color[0]) + " " +
+                            std::to_string(material.color[1]) + " " + std::to_string(material.color[2]);
         if (material.textureFile[0] == '\0')
             value += ", no texture";
         else if (static_cast<int>(i) >= textureTableSize)
-            ++texturedBeyondTable, value += ", texture " + quoted(material.textureFile) + " (beyond the table)";
+            ++texturedBeyondTable,
+                value += ", texture " + quoted(material.textureFile) + " (beyond the table)";
         else
             describeTexture(material, static_cast<int>(i), textureFolder, value, report);
         report.fact("material " + std::to_string(i) + " " + quoted(material.name), value);
     }
     if (texturedBeyondTable > 0)
-        report.find(Severity::Warning,
-                    std::to_string(texturedBeyondTable) + " textured materials beyond the show's " +
-                        std::to_string(textureTableSize) + " texture slots: drawn without their textures",
-                    "materials " + std::to_string(textureTableSize) + " and later");
+        report.addFinding(Severity::Warning,
+                          std::to_string(texturedBeyondTable) + " textured materials beyond the show's " +
+                              std::to_string(textureTableSize) +
+                              " texture slots: drawn without their textures",
+                          "materials " + std::to_string(textureTableSize) + " and later");
     report.fact("bounding box (show axes, y up)", box.text());
 }
 
@@ -372,7 +386,9 @@ void describePoints(const PointRead& read, const PathFileSpec* spec, bool street
     report.kind = kindName(FileKind::PointFile);
     addReaderLines(read.reports, report);
     const int count = static_cast<int>(read.points.size());
-    report.fact("points", std::to_string(count) + (read.count != count ? " (header says " + std::to_string(read.count) + ")" : ""));
+    report.fact("points",
+                std::to_string(count) +
+                    (read.count != count ? " (header says " + std::to_string(read.count) + ")" : ""));
     if (spec)
         report.fact("use", std::string(street ? "street path" : "camera path") + ", " +
                                std::to_string(spec->sampleCount) + " samples");
@@ -384,33 +400,36 @@ void describePoints(const PointRead& read, const PathFileSpec* spec, bool street
     }
     report.fact("bounding box (show axes, y up)", box.text());
     if (count < 2) {
-        report.find(Severity::Error, "fewer than two points: the path has no segment and stands still");
+        report.addFinding(Severity::Error, "fewer than two points: the path has no segment and stands still");
         return;
     }
     const std::vector<int> backward = backwardSegments(read.points);
     const std::vector<int> flat = flatSegments(read.points);
     report.fact("segments towards -z", backward.empty() ? "none" : ranges(backward));
     if (street && !backward.empty())
-        report.find(Severity::Warning,
-                    "runs towards -z: a rider's heading comes from the slope x/z alone, so it rides backwards there",
-                    "segments " + ranges(backward));
+        report.addFinding(
+            Severity::Warning,
+            "runs towards -z: a rider's heading comes from the slope x/z alone, so it rides backwards there",
+            "segments " + ranges(backward));
     if (street && !flat.empty())
-        report.find(Severity::Warning, "segments without length in x and z: the rider's heading is undefined there",
-                    "segments " + ranges(flat));
+        report.addFinding(Severity::Warning,
+                          "segments without length in x and z: the rider's heading is undefined there",
+                          "segments " + ranges(flat));
     if (spec) {
         const int segments = count - 1;
         const int perSegment = spec->sampleCount / segments;
         report.fact("samples per segment", std::to_string(perSegment));
         if (perSegment == 0)
-            report.find(Severity::Error,
-                        std::to_string(segments) + " segments for " + std::to_string(spec->sampleCount) +
-                            " samples: no segment gets a sample");
+            report.addFinding(Severity::Error, std::to_string(segments) + " segments for " +
+                                                   std::to_string(spec->sampleCount) +
+                                                   " samples: no segment gets a sample");
         else if (const int left = leftOverSamples(count, spec->sampleCount); left > 0)
-            report.find(Severity::Warning,
-                        std::to_string(segments) + " segments do not divide " + std::to_string(spec->sampleCount) +
-                            " samples: the last " + std::to_string(left) +
-                            " samples repeat one point and the path stands still there",
-                        "use " + std::to_string(spec->sampleCount) + " / k + 1 points");
+            report.addFinding(Severity::Warning,
+                              std::to_string(segments) + " segments do not divide " +
+                                  std::to_string(spec->sampleCount) + " samples: the last " +
+                                  std::to_string(left) +
+                                  " samples repeat one point and the path stands still there",
+                              "use " + std::to_string(spec->sampleCount) + " / k + 1 points");
     }
 }
 
@@ -421,20 +440,21 @@ void describePicture(const std::string& bytes, FileReport& report) {
         long width = 0, height = 0;
         unsigned bits = 0, compression = 0;
         if (headerSize == 12) {
-            width = readLittle(bytes, 18, 2), height = readLittle(bytes, 20, 2), bits = readLittle(bytes, 24, 2);
+            width = readLittle(bytes, 18, 2), height = readLittle(bytes, 20, 2),
+            bits = readLittle(bytes, 24, 2);
         } else if (headerSize >= 40 && bytes.size() >= 34) {
             width = static_cast<int32_t>(readLittle(bytes, 18, 4));
             height = static_cast<int32_t>(readLittle(bytes, 22, 4));
             bits = readLittle(bytes, 28, 2), compression = readLittle(bytes, 30, 4);
         }
-        static const char* const compressions[] = {"none", "RLE8", "RLE4", "bit fields", "JPEG", "PNG",
-                                                   "alpha bit fields"};
+        static const char* const compressions[] = {
+            "none", "RLE8", "RLE4", "bit fields", "JPEG", "PNG", "alpha bit fields"};
         report.fact("header", headerSize == 12 ? "OS/2 (12 bytes)" : std::to_string(headerSize) + " bytes");
         report.fact("size", std::to_string(width) + " x " + std::to_string(std::labs(height)) +
                                 (height < 0 ? " (top-down)" : ""));
         report.fact("bit depth", std::to_string(bits));
-        report.fact("compression",
-                    compression < 7 ? compressions[compression] : "unknown (" + std::to_string(compression) + ")");
+        report.fact("compression", compression < 7 ? compressions[compression]
+                                                   : "unknown (" + std::to_string(compression) + ")");
     }
     platform::ImageRecord image;
     if (platform::readBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image)) {
@@ -442,7 +462,8 @@ void describePicture(const std::string& bytes, FileReport& report) {
                                                std::to_string(image.height) + " RGB");
     } else {
         report.fact("usable as a texture", "no");
-        report.find(Severity::Error, "not a picture the show can read: the show ends when it loads it as a texture");
+        report.addFinding(Severity::Error,
+                          "not a picture the show can read: the show ends when it loads it as a texture");
     }
 }
 
@@ -452,23 +473,25 @@ void describeMusic(const std::string& path, FileReport& report) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const bool opened = FSOUND_Init(musicMixRate, musicSoftwareChannels, 0);
     if (!opened && FSOUND_GetError() != SoundErrorBusy) {
-        report.find(Severity::Error, std::string("the sound layer does not start: ") + soundErrorText(FSOUND_GetError()));
+        report.addFinding(Severity::Error, std::string("the sound layer does not start: ") +
+                                               soundErrorText(FSOUND_GetError()));
         return;
     }
     FSOUND_SAMPLE* sample = FSOUND_Sample_Load(soundAnyFree, path.c_str(), soundModePlayOnce, 0);
     if (!sample) {
-        report.find(Severity::Error, std::string("the sound layer cannot load it (") +
-                                         soundErrorText(FSOUND_GetError()) + "): the show runs silent");
+        report.addFinding(Severity::Error, std::string("the sound layer cannot load it (") +
+                                               soundErrorText(FSOUND_GetError()) + "): the show runs silent");
     } else {
         const unsigned int frames = FSOUND_Sample_GetLength(sample);
         int rate = 0;
         FSOUND_Sample_GetDefaults(sample, &rate, nullptr, nullptr, nullptr);
         const unsigned int mode = FSOUND_Sample_GetMode(sample);
         report.fact("duration", rate > 0 ? number(double(frames) / rate, 2) + " s" : "unknown");
-        report.fact("sample rate", std::to_string(rate) + " Hz (as the show plays it: decoded to the device's rate)");
+        report.fact("sample rate",
+                    std::to_string(rate) + " Hz (as the show plays it: decoded to the device's rate)");
         report.fact("channels", (mode & soundModeMono) ? "1" : "2");
         if (frames == 0)
-            report.find(Severity::Error, "holds no sound: the show runs silent");
+            report.addFinding(Severity::Error, "holds no sound: the show runs silent");
     }
     if (opened)
         FSOUND_Close();
@@ -490,7 +513,7 @@ FileReport inspectFile(const std::string& path) {
         std::fclose(file);
     }
     if (!readable) {
-        report.find(Severity::Error, "cannot be opened or read");
+        report.addFinding(Severity::Error, "cannot be opened or read");
         return report;
     }
     const std::string base = baseName(path);
@@ -519,8 +542,8 @@ FileReport inspectFile(const std::string& path) {
         describeMusic(path, report);
         break;
     case FileKind::Unknown:
-        report.find(Severity::Error,
-                    "not a kind of file the show reads (3DS model, BMP picture, point file or music)");
+        report.addFinding(Severity::Error,
+                          "not a kind of file the show reads (3DS model, BMP picture, point file or music)");
         break;
     }
     return report;

@@ -41,7 +41,8 @@ int degenerateFaces(const MeshObject& object);
 
 // Facts and findings of a read model. Texture files are looked up in `textureFolder` (the show's
 // models/ folder; empty: the folder is unknown and textures are not looked up).
-void describeModel(const ModelRead& read, ModelRole role, const std::string& textureFolder, FileReport& report);
+void describeModel(const ModelRead& read, ModelRole role, const std::string& textureFolder,
+                   FileReport& report);
 
 struct PointRead {
     int count = 0;  // the reader's result

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "actors/actor.h"
@@ -34,7 +35,9 @@ bool readBytes(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-void append(std::vector<Finding>& to, const std::vector<Finding>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(std::vector<Finding>& to, const std::vector<Finding>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 struct Located {
     std::string path;  // the file the show will open; empty when it opens none
@@ -61,9 +64,9 @@ Located locate(const std::string& directory, const std::string& relative, bool c
                             ""});
         return {other, false};
     }
-    findings.push_back({Severity::Error, relative,
-                        "missing: there is \"" + otherName + "\", but the show opens this file by its exact name",
-                        ""});
+    findings.push_back(
+        {Severity::Error, relative,
+         "missing: there is \"" + otherName + "\", but the show opens this file by its exact name", ""});
     return {{}, false};
 }
 
@@ -75,7 +78,8 @@ double wheelTolerance(double radius) { return std::max(1.0, 0.05 * radius); }
 
 std::vector<WheelFit> wheelFits(const Model3ds& model) {
     std::vector<WheelFit> fits;
-    const std::pair<int, Vec3> wheels[] = {{spinningObjectA, pivotOfObjectA}, {spinningObjectB, pivotOfObjectB}};
+    const std::pair<int, Vec3> wheels[] = {{spinningObjectA, pivotOfObjectA},
+                                           {spinningObjectB, pivotOfObjectB}};
     for (const auto& [index, pivot] : wheels) {
         if (index >= existingObjects(model))
             continue;
@@ -109,11 +113,11 @@ std::vector<Finding> riderFindings(const Model3ds& model, const std::string& fil
         if (fit.fits)
             continue;
         const Vec3 pivot = fit.object == spinningObjectA ? pivotOfObjectA : pivotOfObjectB;
-        findings.push_back({Severity::Warning, file,
-                            "wheel is centred " + number(fit.offset, 2) + " units from its pivot (y " +
-                                number(pivot.y, 2) + ", z " + number(pivot.z, 3) +
-                                "): it wobbles as the show spins it",
-                            "object " + std::to_string(fit.object) + " \"" + model.objects[fit.object].name + "\""});
+        findings.push_back(
+            {Severity::Warning, file,
+             "wheel is centred " + number(fit.offset, 2) + " units from its pivot (y " + number(pivot.y, 2) +
+                 ", z " + number(pivot.z, 3) + "): it wobbles as the show spins it",
+             "object " + std::to_string(fit.object) + " \"" + model.objects[fit.object].name + "\""});
     }
     return findings;
 }
@@ -121,6 +125,11 @@ std::vector<Finding> riderFindings(const Model3ds& model, const std::string& fil
 ShowCheck checkShow(const std::string& directory) {
     ShowCheck check;
     std::vector<Finding>& findings = check.findings;
+    std::error_code failure;
+    if (!std::filesystem::is_directory(directory, failure)) {
+        findings.push_back({Severity::Error, directory, "is not a directory that the show could start in", ""});
+        return check;
+    }
     std::string textureFolder = directory + "/" + modelFolder;
     textureFolder.pop_back();  // the separator; texture names are joined with one of their own
 
@@ -135,8 +144,8 @@ ShowCheck checkShow(const std::string& directory) {
                                     {secondRiderModelFile, ModelRole::Rider}};
     for (const char* text : titleTextFiles)
         models.push_back({text, ModelRole::Scenery});
-    for (const char* text : {pressStartTextFile, loadingFirstTextFile, loadingSecondTextFile, comingSoonTextFile,
-                             endLabelTextFile})
+    for (const char* text : {pressStartTextFile, loadingFirstTextFile, loadingSecondTextFile,
+                             comingSoonTextFile, endLabelTextFile})
         models.push_back({text, ModelRole::Scenery});
 
     std::unique_ptr<ModelRead> riders[2], terrainRead, skyRead;
@@ -204,7 +213,7 @@ ShowCheck checkShow(const std::string& directory) {
             if (readBytes(at.path, bytes))
                 describePicture(bytes, report);
             else
-                report.find(Severity::Error, "cannot be read: the show ends when it loads it");
+                report.addFinding(Severity::Error, "cannot be read: the show ends when it loads it");
             append(findings, report.findings);
         }
     }
@@ -226,9 +235,12 @@ ShowCheck checkShow(const std::string& directory) {
         return check;
     Actor lead(std::move(riders[0]->model));
     Actor second(std::move(riders[1]->model));
-    PathCurve leadPath(static_cast<int>(points[0].size()), points[0].data(), specs[0]->sampleCount, Linear, 0, 0);
-    PathCurve secondPath(static_cast<int>(points[1].size()), points[1].data(), specs[1]->sampleCount, Linear, 0, 0);
-    PathCurve camPath(static_cast<int>(points[2].size()), points[2].data(), specs[2]->sampleCount, Linear, 0, 0);
+    PathCurve leadPath(static_cast<int>(points[0].size()), points[0].data(), specs[0]->sampleCount, Linear, 0,
+                       0);
+    PathCurve secondPath(static_cast<int>(points[1].size()), points[1].data(), specs[1]->sampleCount, Linear,
+                         0, 0);
+    PathCurve camPath(static_cast<int>(points[2].size()), points[2].data(), specs[2]->sampleCount, Linear, 0,
+                      0);
     Camera cam;
     const std::vector<ReplayTick> run = replayDrive({&lead, &second, &leadPath, &secondPath, &camPath, &cam});
     const double reach[2] = {riderReach(lead), riderReach(second)};
@@ -239,20 +251,21 @@ ShowCheck checkShow(const std::string& directory) {
             samples.push_back(entry.cameraSample);
         std::sort(samples.begin(), samples.end());
         samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
-        findings.push_back({Severity::Warning, relativeModel(cameraPathFile.file),
-                            "the eye enters a rider's shadow volume on " + std::to_string(shadowed.size()) +
-                                " ticks: the shadows invert there; keep the camera farther from the riders' routes",
-                            "camera samples " + ranges(samples)});
+        findings.push_back(
+            {Severity::Warning, relativeModel(cameraPathFile.file),
+             "the eye enters a rider's shadow volume on " + std::to_string(shadowed.size()) +
+                 " ticks: the shadows invert there; keep the camera farther from the riders' routes",
+             "camera samples " + ranges(samples)});
     }
 
     // The scenery as seen from every eye of the camera run.
     std::vector<PathPoint> eyes;
     for (const ReplayTick& tick : run)
-        if (inCameraRun(tick) &&
-            (eyes.empty() || eyes.back().x != tick.eye.x || eyes.back().y != tick.eye.y || eyes.back().z != tick.eye.z))
+        if (inCameraRun(tick) && (eyes.empty() || eyes.back().x != tick.eye.x ||
+                                  eyes.back().y != tick.eye.y || eyes.back().z != tick.eye.z))
             eyes.push_back(tick.eye);
     const std::pair<const ModelRead*, const char*> scenery[] = {{terrainRead.get(), terrainModelFile},
-                                                               {skyRead.get(), skyModelFile}};
+                                                                {skyRead.get(), skyModelFile}};
     for (const auto& [read, file] : scenery) {
         if (!read)
             continue;
@@ -261,13 +274,15 @@ ShowCheck checkShow(const std::string& directory) {
             for (int v = 0; v < object.vertexCount; ++v) {
                 const Vec3 p = object.vertices[v];
                 for (const PathPoint& eye : eyes)
-                    farthest = std::max(farthest, (p.x - eye.x) * (p.x - eye.x) + (p.y - eye.y) * (p.y - eye.y) +
-                                                      (p.z - eye.z) * (p.z - eye.z));
+                    farthest =
+                        std::max(farthest, (p.x - eye.x) * (p.x - eye.x) + (p.y - eye.y) * (p.y - eye.y) +
+                                               (p.z - eye.z) * (p.z - eye.z));
             }
         farthest = std::sqrt(farthest);
         if (farthest >= driveFarPlane)
             findings.push_back({Severity::Warning, relativeModel(file),
-                                "lies up to " + number(farthest, 1) + " units from the camera, beyond the far plane at " +
+                                "lies up to " + number(farthest, 1) +
+                                    " units from the camera, beyond the far plane at " +
                                     number(driveFarPlane, 0) + ": cut off in the show",
                                 ""});
     }
