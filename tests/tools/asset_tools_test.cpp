@@ -112,6 +112,19 @@ const FaultCase faultCases[] = {
              pack::encode3ds(riderWith([](pack::Model& m) { m.meshes[1].faces.pop_back(); })));
      },
      "models/plux_red.3DS", Severity::Warning, "3 open edges"},
+    {"RiderWithAFlatFace",
+     [](const std::string& dir) {
+         testsupport::writeFile(modelPath(dir, secondRiderModelFile),
+                                pack::encode3ds(riderWith([](pack::Model& m) {
+                                    pack::Mesh& body = m.meshes[1];
+                                    const auto first = static_cast<uint16_t>(body.vertices.size());
+                                    body.vertices.insert(body.vertices.end(), {{0, 9, 0}, {1, 9, 0}, {2, 9, 0}});
+                                    if (!body.texCoords.empty())
+                                        body.texCoords.insert(body.texCoords.end(), 3, {0, 0});
+                                    body.faces.push_back({first, uint16_t(first + 1), uint16_t(first + 2)});
+                                })));
+     },
+     "models/plux_red.3DS", Severity::Warning, "3 vertices used by faces have non-finite normals"},
     {"WheelOffItsPivot",
      [](const std::string& dir) {
          testsupport::writeFile(modelPath(dir, secondRiderModelFile),

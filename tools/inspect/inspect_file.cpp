@@ -263,11 +263,13 @@ void describeModel(const ModelRead& read, ModelRole role, const std::string& tex
         else if (object.materialIndex < 0)
             material = "unknown (a group names a material the file does not hold)";
         const int open = openEdges(object);
+        const int degenerate = degenerateFaces(object);
         report.fact(where, std::to_string(object.vertexCount) + " vertices, " +
                                std::to_string(object.faceCount) + " faces, " +
                                std::to_string(object.texCoordCount) + " texture coordinates, material " +
                                material + ", " + (object.textured ? "textured" : "untextured") + ", " +
-                               std::to_string(open) + " open edges");
+                               std::to_string(open) + " open edges, " + std::to_string(degenerate) +
+                               " degenerate faces");
 
         std::vector<bool> used(object.vertexCount, false);
         int outOfRange = 0;
@@ -291,8 +293,6 @@ void describeModel(const ModelRead& read, ModelRole role, const std::string& tex
                                   " open edges (edges with no neighbouring face): the rider's "
                                   "shadow volume leaks there",
                               where);
-        const int degenerate = degenerateFaces(object);
-        report.facts.back().value += ", " + std::to_string(degenerate) + " degenerate faces";
         if (degenerate > 0 && role == ModelRole::Rider)
             report.addFinding(Severity::Warning,
                               std::to_string(degenerate) +
