@@ -113,7 +113,11 @@ main() {
     configure -DTEASER_BUILD_TESTS=ON -DTEASER_BUILD_BENCH=ON
     build
     start_xvfb
-    run_ctest "$@"
+    if ! run_ctest "$@"; then
+        stop_xvfb
+        echo "ctest: $((CTEST_TOTAL - CTEST_FAILED)) passed, $CTEST_FAILED failed"
+        return 1
+    fi
     stop_xvfb
     # Arguments select a subset of the main tests; the extra builds run only for a whole run.
     if [ $# -eq 0 ]; then
