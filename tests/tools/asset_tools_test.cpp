@@ -158,6 +158,16 @@ std::string listing(const std::vector<Finding>& findings) {
 }
 
 class ShowFault : public ::testing::TestWithParam<FaultCase> {};
+class FileFault : public ::testing::TestWithParam<FaultCase> {};
+
+// The faults that leave a faulty file behind (not those that remove or rename it).
+std::vector<FaultCase> faultsInAFile() {
+    std::vector<FaultCase> cases;
+    for (const FaultCase& c : faultCases)
+        if (std::string(c.name) != "ModelNamedInAnotherCase" && std::string(c.name) != "MissingMusic")
+            cases.push_back(c);
+    return cases;
+}
 
 TEST_P(ShowFault, IsFoundByTheCheckerWithItsMessage) {
     const FaultCase& c = GetParam();
@@ -179,14 +189,13 @@ TEST_P(ShowFault, IsFoundByTheCheckerWithItsMessage) {
 }
 
 // The inspector says the same of the faulty file itself (kind from its content, use from its name).
-TEST_P(ShowFault, IsFoundByTheInspectorInTheFileItself) {
+TEST_P(FileFault, IsFoundByTheInspectorInTheFileItself) {
     const FaultCase& c = GetParam();
     const ShowCopy show(std::string(c.name) + "_inspect");
     const std::string& dir = show.dir;
     c.make(dir);
     const std::string path = dir + "/" + c.file;
-    if (!fs::exists(path))
-        GTEST_SKIP() << "the fault removes " << c.file << ": only the checker can miss it";
+    ASSERT_TRUE(fs::exists(path));
     const inspect::FileReport report = inspect::inspectFile(path);
     const auto hit = std::find_if(report.findings.begin(), report.findings.end(), [&](const Finding& f) {
         return f.severity == c.severity && f.what.find(c.what) != std::string::npos;
@@ -195,6 +204,10 @@ TEST_P(ShowFault, IsFoundByTheInspectorInTheFileItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ShowFault, ::testing::ValuesIn(faultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& p) {
+                             return std::string(p.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Faults, FileFault, ::testing::ValuesIn(faultsInAFile()),
                          [](const ::testing::TestParamInfo<FaultCase>& p) {
                              return std::string(p.param.name);
                          });
