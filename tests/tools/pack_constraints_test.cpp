@@ -117,7 +117,8 @@ struct WheelCase {
 };
 
 TEST_P(RiderModel, WheelsTurnAboutTheirPivotsAndStandOnTheGround) {
-    const WheelCase wheels[] = {{3, {0, 49.92, -236.217}, 49.92}, {4, {0, 51, 0}, 51}};
+    const WheelCase wheels[] = {{spinningObjectA, toP3(pivotOfObjectA), pivotOfObjectA.y},
+                                {spinningObjectB, toP3(pivotOfObjectB), pivotOfObjectB.y}};
     for (const WheelCase& w : wheels) {
         const MeshObject& object = read->model.objects[w.object];
         double outer = 0, lowY = 1e9, lowZ = 1e9, highZ = -1e9, highY = -1e9, width = 0;
