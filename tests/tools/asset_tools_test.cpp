@@ -146,6 +146,17 @@ const FaultCase faultCases[] = {
          testsupport::writeFile(modelPath(dir, leadStreetPathFile.file), pack::encodePointFile(points));
      },
      "models/street_2.ase", Severity::Warning, "segments do not divide 250 samples"},
+    {"TerrainBeyondTheFarPlane",
+     [](const std::string& dir) {
+         pack::Model ground;
+         pack::Mesh plain;
+         plain.name = "plain";
+         plain.vertices = {{-20000, 0, 20000}, {20000, 0, 20000}, {0, 0, -20000}};
+         plain.faces = {{0, 1, 2}};
+         ground.meshes = {plain};
+         testsupport::writeFile(modelPath(dir, terrainModelFile), pack::encode3ds(ground));
+     },
+     "models/terrain.3DS", Severity::Warning, "beyond the far plane at 10000"},
     {"MissingMusic", [](const std::string& dir) { fs::remove(dir + "/" + musicFile); }, musicFile,
      Severity::Error, "missing"},
 };
