@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/globals.h"
 #include "app/loading.h"
+#include "app/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
-constexpr Vec3 driveLightPosition = {0, 30, 0};
 constexpr double titleNearPlane = 10.0;
 constexpr double titleFarPlane = 800.0;
 
@@ -44,7 +44,7 @@ void replaceLight(Vec3 position) {
 } // namespace
 
 void initApplication() {
-    if (musicPlayer.init("sound/rage.mp3"))
+    if (musicPlayer.init(musicFile))
         musicPlayer.play();
     else
         printf("error initializing sound...\n");
