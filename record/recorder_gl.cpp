@@ -20,6 +20,7 @@
 #include "app/app.h"
 #include "app/globals.h"
 #include "app/loading.h"
+#include "app/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "paths/camera.h"
@@ -126,7 +127,7 @@ struct Session {
     uint64_t expectedFrames = 0;
     int loadingFramesSeen = 0;
     bool loaderReleased = false;
-    std::vector<uint8_t> last;  // the last whole frame, bottom row first
+    std::vector<uint8_t> last;  // the last whole frame, RGBA, bottom row first
     bool haveLast = false;
     FrameState lastState;
     bool haveState = false;
@@ -186,15 +187,15 @@ bool writePpm(const std::string& path, const Picture& p) {
     return std::fclose(f) == 0;
 }
 
+// A read-back frame (RGBA, bottom row first) as a picture (RGB, top row first).
 Picture upright(const std::vector<uint8_t>& bottomUp, int width, int height) {
     Picture p;
     p.width = width;
     p.height = height;
-    p.rgb.resize(bottomUp.size());
-    const size_t row = static_cast<size_t>(width) * 3;
+    p.rgb.resize(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<size_t>(height - 1 - y) * row, row,
-                    p.rgb.begin() + static_cast<size_t>(y) * row);
+        rgbaRowToRgb(bottomUp.data() + static_cast<size_t>(height - 1 - y) * width * 4,
+                     p.rgb.data() + static_cast<size_t>(y) * width * 3, width);
     return p;
 }
 
@@ -289,10 +290,11 @@ void recorderSleep(uint32_t ms) {
 const platform::TimeSource recorderClock = {recorderMilliseconds, recorderSleep};
 
 void readFrame(std::vector<uint8_t>& pixels) {
-    pixels.resize(static_cast<size_t>(session->options.width) * session->options.height * 3);
+    // RGBA: Mesa reads it back at about half the cost of RGB; the writer thread drops the alpha.
+    pixels.resize(static_cast<size_t>(session->options.width) * session->options.height * 4);
     glReadBuffer(GL_FRONT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, session->options.width, session->options.height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, session->options.width, session->options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
 bool writeHashes(const std::vector<uint64_t>& hashes, std::string& error) {
@@ -445,7 +447,7 @@ void recordShow(const Options& options, const std::vector<ScriptKey>& keys, cons
     s.started = std::chrono::steady_clock::now();
 
     initApplication();
-    if (!decodeShowMusic("sound/rage.mp3", s.music, s.musicNote))
+    if (!decodeShowMusic(musicFile, s.music, s.musicNote))
         s.musicNote = " -- silent sound track: " + s.musicNote;
     else
         s.musicNote.clear();

@@ -12,6 +12,14 @@ constexpr size_t framesInFlight = 4;  // enough to ride over a slow write, small
 
 }  // namespace
 
+void rgbaRowToRgb(const uint8_t* rgba, uint8_t* rgb, int width) {
+    for (int x = 0; x < width; ++x) {
+        rgb[x * 3] = rgba[x * 4];
+        rgb[x * 3 + 1] = rgba[x * 4 + 1];
+        rgb[x * 3 + 2] = rgba[x * 4 + 2];
+    }
+}
+
 uint64_t frameHash(const std::vector<uint8_t>& rgb) {
     uint64_t hash = 0xcbf29ce484222325ull;
     for (uint8_t byte : rgb) {
@@ -43,12 +51,12 @@ bool VideoEncoder::start(const VideoSettings& wanted, std::string& error) {
     return true;
 }
 
-bool VideoEncoder::push(std::vector<uint8_t> bottomUpRgb) {
+bool VideoEncoder::push(std::vector<uint8_t> bottomUpRgba) {
     std::unique_lock<std::mutex> guard(lock);
     changed.wait(guard, [this] { return waiting.size() < framesInFlight || broken; });
     if (broken)
         return false;
-    waiting.push_back(std::move(bottomUpRgb));
+    waiting.push_back(std::move(bottomUpRgba));
     changed.notify_all();
     return true;
 }
@@ -67,10 +75,10 @@ void VideoEncoder::writeFrames() {
             waiting.pop_front();
             changed.notify_all();
         }
-        upright.resize(frame.size());
+        upright.resize(static_cast<size_t>(settings.height) * row);
         for (int y = 0; y < settings.height; ++y)
-            std::memcpy(upright.data() + static_cast<size_t>(y) * row,
-                        frame.data() + static_cast<size_t>(settings.height - 1 - y) * row, row);
+            rgbaRowToRgb(frame.data() + static_cast<size_t>(settings.height - 1 - y) * settings.width * 4,
+                         upright.data() + static_cast<size_t>(y) * row, settings.width);
         const uint64_t hash = frameHash(upright);
         const bool ok = ffmpeg.write(upright.data(), upright.size());
         std::lock_guard<std::mutex> guard(lock);

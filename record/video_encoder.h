@@ -1,7 +1,7 @@
 // record/video_encoder.h -- frames handed to ffmpeg through a pipe, on a thread of their own.
 //
 // push() runs on the main thread, which draws; the writer thread turns each frame the right way
-// up, hashes it and writes it to ffmpeg, which encodes in a process of its own. So drawing,
+// up and into RGB, hashes it and writes it to ffmpeg, which encodes in a process of its own. So drawing,
 // writing and encoding run side by side.
 #pragma once
 #include <condition_variable>
@@ -23,6 +23,8 @@ struct VideoSettings {
     int fps = 60;
 };
 
+// One row of `width` RGBA pixels to RGB.
+void rgbaRowToRgb(const uint8_t* rgba, uint8_t* rgb, int width);
 // 64-bit FNV-1a of a frame's bytes.
 uint64_t frameHash(const std::vector<uint8_t>& rgb);
 
@@ -34,9 +36,10 @@ public:
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     bool start(const VideoSettings& settings, std::string& error);
-    // One frame as glReadPixels gives it: width * height * 3 bytes, RGB, bottom row first. Blocks
-    // while a few frames already wait. False once ffmpeg has gone.
-    bool push(std::vector<uint8_t> bottomUpRgb);
+    // One frame as glReadPixels gives it: width * height * 4 bytes, RGBA, bottom row first (the
+    // read-back format that costs the drawing thread least). Blocks while a few frames already
+    // wait. False once ffmpeg has gone.
+    bool push(std::vector<uint8_t> bottomUpRgba);
     // Waits for every frame to be written and ffmpeg to end; `hashes` gets one per frame, in
     // order, of the picture top row first.
     bool finish(std::vector<uint64_t>& hashes, std::string& error);
