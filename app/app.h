@@ -27,6 +27,12 @@ PacingResult advancePacing(uint32_t nowMs);  // updates the pacing globals, no G
 
 // drive.cpp: one 30 Hz tick of the script; the argument is ignored.
 void updateDrive(int unused);
+// drive.cpp: the script from its start: lap count, camera back to its vantage point with the
+// first camera sample as its target, no synchronise request, FreeLoop. The street paths are set
+// to sample 0 (the script's own restart) or keep their places (key d). Needs the camera and the
+// camera path, and with Rewind both street paths.
+enum class StreetPaths { KeepPlace, Rewind };
+void restartScript(StreetPaths streets);
 
 // display_gl.cpp
 void onDisplay();

@@ -65,18 +65,6 @@ void cameraStep() {
     cameraTarget = {position.x, position.y, position.z, dx, dy, dz};
 }
 
-void restartScript() {
-    lapCounter = 0;
-    camera->reset();
-    cameraPath->rewind();
-    cameraStep();
-    driveStarted = false;
-    driveState = FreeLoop;
-    driveWaiting = false;
-    street2Path->setCurrent(0);
-    streetPath->setCurrent(0);
-}
-
 void cameraRun() {
     const StreetStep second = stepStreet(*streetPath);
     if (second.index == secondTiltSample)
@@ -93,7 +81,7 @@ void cameraRun() {
             if (iS == lapSample) {
                 ++lapCounter;
                 if (lapCounter == lapsBeforeRestart) {
-                    restartScript();
+                    restartScript(StreetPaths::Rewind);
                 } else {
                     street2Path->setCurrent(leadJumpTo);
                     streetPath->setCurrent(secondJumpTo);
@@ -117,6 +105,20 @@ void cameraRun() {
 }
 
 }  // namespace
+
+void restartScript(StreetPaths streets) {
+    lapCounter = 0;
+    camera->reset();
+    cameraPath->rewind();
+    cameraStep();
+    driveStarted = false;
+    driveState = FreeLoop;
+    driveWaiting = false;
+    if (streets == StreetPaths::Rewind) {
+        street2Path->setCurrent(0);
+        streetPath->setCurrent(0);
+    }
+}
 
 void updateDrive(int /*unused*/) {
     if (screenState != Drive)
