@@ -19,7 +19,7 @@ inline void scanNeighbours(MeshObject& object) {
         return;
     for (int i = 0; i < object.faceCount; ++i) {
         Face& face = object.faces[i];
-        face.facing = 3;
+        face.facing = facingUnclassified;
         for (int k = 0; k < 3; ++k) {
             Vec3 a, b;
             bool found = false;
@@ -43,7 +43,7 @@ inline void scanNeighbours(MeshObject& object) {
                 }
             }
             if (!found)
-                face.neighbours[k] = -2;
+                face.neighbours[k] = noNeighbour;
         }
     }
 }

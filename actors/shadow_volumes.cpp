@@ -71,9 +71,9 @@ void linkNothing(MeshObject& object) {
     if (object.faceCount <= 0 || !object.faces)
         return;
     for (int i = 0; i < object.faceCount; ++i) {
-        object.faces[i].facing = 3;
+        object.faces[i].facing = facingUnclassified;
         for (int& neighbour : object.faces[i].neighbours)
-            neighbour = -2;
+            neighbour = noNeighbour;
     }
 }
 
@@ -140,14 +140,14 @@ void linkNeighbours(MeshObject& object) {
     // The same writes, in the same order, as the search over all faces.
     for (int i = 0; i < faceCount; ++i) {
         Face& face = object.faces[i];
-        face.facing = 3;
+        face.facing = facingUnclassified;
         for (int k = 0; k < 3; ++k) {
             const int group = groupOf[i * 3 + k];
             int match = -1;
             if (group >= 0)
                 match = groups[group].first / 3 != i ? groups[group].first : groups[group].firstOtherFace;
             if (match < 0) {
-                face.neighbours[k] = -2;
+                face.neighbours[k] = noNeighbour;
                 continue;
             }
             face.neighbours[k] = match / 3;
@@ -180,7 +180,7 @@ void computePlanes(MeshObject& object) {
 
 void classifyFace(Face& face, float lx, float ly, float lz) {
     const double side = face.plane[0] * lx + face.plane[1] * ly + face.plane[2] * lz + face.plane[3];
-    face.facing = side > 0 ? 0 : 1;
+    face.facing = side > 0 ? facingLit : facingUnlit;
 }
 
 void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
@@ -191,15 +191,15 @@ void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool r
     for (int f = 0; f < faceCount; ++f) {
         Face& face = object.faces[f];
         classifyFace(face, lx, ly, lz);
-        if (face.facing == 0) {
+        if (face.facing == facingLit) {
             for (int k = 0; k < 3; ++k) {
                 const int n = face.neighbours[k];
-                // -1 (never searched), -2 (none) and anything outside the object: no face there.
+                // neighbourNotSearched, noNeighbour and anything outside the object: no face there.
                 Face* neighbour = n >= 0 && n < faceCount ? &object.faces[n] : nullptr;
-                if (neighbour && neighbour->facing == 3)
+                if (neighbour && neighbour->facing == facingUnclassified)
                     classifyFace(*neighbour, lx, ly, lz);
                 Vec3 a, b;
-                if ((!neighbour || neighbour->facing == 1) && hasCorners(object) &&
+                if ((!neighbour || neighbour->facing == facingUnlit) && hasCorners(object) &&
                     cornerValid(object, face.vertexIndex[k]) &&
                     cornerValid(object, face.vertexIndex[(k + 1) % 3])) {
                     a = object.vertices[face.vertexIndex[k]];
@@ -207,11 +207,11 @@ void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool r
                     quads.push_back({a, extrude(a, lx, ly, lz), b, extrude(b, lx, ly, lz)});
                 }
                 if (reset && neighbour)
-                    neighbour->facing = 3;
+                    neighbour->facing = facingUnclassified;
             }
         }
         if (reset)
-            face.facing = 3;
+            face.facing = facingUnclassified;
     }
 }
 

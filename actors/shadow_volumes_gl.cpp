@@ -9,14 +9,13 @@
 
 namespace {
 
-constexpr GLbitfield allAttributeGroups = 0xFFFFF;
 constexpr GLint stencilReference = 1;
 constexpr GLuint stencilMask = 0xFFFFFFFF;
 
 }  // namespace
 
 void Actor::drawShadowVolumes(const float* light, int part) {
-    glPushAttrib(allAttributeGroups);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);

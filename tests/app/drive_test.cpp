@@ -34,7 +34,7 @@ PathCurve* loadPackPath(const char* file, int samples) {
 void resetRider(Actor& actor) {
     actor.position = {0, 0, 0};
     actor.heading = 0;
-    actor.tiltMode = 0;
+    actor.tiltMode = NotTilting;
     actor.tiltTicks = 80;
     actor.tiltCounter = 1;
     actor.spinAngle = 0;
