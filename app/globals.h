@@ -37,7 +37,13 @@ struct CameraTarget {
     double dx = 0, dy = 0, dz = 0;  // that sample's displacement to the next one
 };
 
-extern int screenState;        // keys d and Escape, the title screen; read by reshape, display, drive
+// Settings that nothing changes.
+inline constexpr double fieldOfViewY = 90.0;      // degrees; reshape
+inline constexpr double driveNearPlane = 1.0;     // reshape, every state but Title
+inline constexpr double driveFarPlane = 10000.0;
+inline constexpr int blurTextureSize = 512;       // teaser: side of the blur texture and capture viewport, pixels
+
+extern ScreenState screenState;  // keys d and Escape, the title screen; read by reshape, display, drive
 extern bool driveStarted;      // key d and the restarts; read by display, drive, blur
 extern bool paused;            // key 0; read by the idle callback
 extern bool drawTerrain;       // key t; display
@@ -47,9 +53,6 @@ extern bool blurEnabled;       // key p; display, blur
 extern bool shadowsEnabled;    // key s; display
 extern bool showAxes;          // key o; display
 extern bool showPathDebug;     // key c; display
-extern double fieldOfViewY;    // degrees; reshape
-extern double driveNearPlane;  // reshape, every state but Title
-extern double driveFarPlane;
 extern int windowWidth;   // pixels; written by reshape, read by the blur
 extern int windowHeight;
 extern float currentTime;  // seconds; pacing
@@ -58,12 +61,20 @@ extern float lastFpsTime;
 extern float lastTickTime;
 extern int framesPerSecond;  // latest report; overlay
 extern int blinkCounter;     // +1 per drive tick, back to 0 at 30 by the display
-extern int driveState;       // DriveState
+extern DriveState driveState;  // the drive script and key d's restart; display, drive
 extern bool driveWaiting;    // the camera waits at the end of its run
 extern bool cameraArrived;   // latest result of Camera::track
 extern CameraTarget cameraTarget;
 extern int cameraPathIndex;
 extern int lapCounter;
+extern int blurCaptureRate;        // teaser: captures per second at most, 0 none; key l; blur
+extern float lastBlurCaptureTime;  // teaser: seconds of the last capture; blur
+extern unsigned blurTexture;       // teaser: GL texture name, made by the drive setup; blur
+extern float blurFactor;           // teaser_accum: weight of the accumulated past frames; key l; blur
+
+// Puts every variable above back to the value the program starts with. The scene-object
+// pointers below are left alone: they own their objects, and whoever made them releases them.
+void resetProgramState();
 
 // Scene objects, owned for the rest of the run.
 extern Light* light;

@@ -4,6 +4,8 @@
 // drawBitmapText and drawFramesPerSecond (app.h) issue GL and GLUT calls; the rules here do not.
 #pragma once
 
+#include "app/globals.h"
+
 constexpr int framesPerSecondTextSize = 4;  // three digits and the terminating zero
 // The counter as three digits with leading zeros: 7 gives "007". Values of 1000 and more give
 // "999" (a fourth digit would not fit and the first character would be no digit); negative
@@ -17,4 +19,4 @@ int wrapBlinkCounter(int counter);
 // The drive's status text for this frame, or null for none (started: driveStarted; counter:
 // blinkCounter after the reset; state: driveState; waiting: driveWaiting). Before d the request
 // text shows on every frame; after it the text blinks with the counter and follows the script.
-const char* statusText(bool started, int counter, int state, bool waiting);
+const char* statusText(bool started, int counter, DriveState state, bool waiting);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/globals.h"
 #include "assets/texture.h"
 #include "platform/loader_thread.h"
 
@@ -26,13 +27,13 @@ public:
     TitleScreen(const TitleScreen&) = delete;
     TitleScreen& operator=(const TitleScreen&) = delete;
 
-    // One frame; reads and changes `state` (a ScreenState). True only on the frame that has
+    // One frame; reads and changes `state`. True only on the frame that has
     // seen the loader thread end and set `state` to Drive.
-    bool runFrame(int& state);
+    bool runFrame(ScreenState& state);
 
     // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
     // loader, polls it without blocking and alternates the loading texts.
-    TitleOverlay advanceFrame(int& state);
+    TitleOverlay advanceFrame(ScreenState& state);
     // Blocks until a started loader thread has ended (and is joined); at once if none runs.
     void waitForLoader();
 

@@ -43,7 +43,7 @@ TitleScreen::TitleScreen() {
     loadingModelSecond = makeText(loadingSecondSpec);
 }
 
-bool TitleScreen::runFrame(int& state) {
+bool TitleScreen::runFrame(ScreenState& state) {
     drawBackgroundPicture(textures[backgroundPictureSlot]);
 
     // The key-d model and the loading texts are drawn unlit and untextured, as the background left it.

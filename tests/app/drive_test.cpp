@@ -74,20 +74,13 @@ protected:
         streetPath->rewind();
         cameraPath->rewind();
         camera = new Camera();
+        resetProgramState();
         screenState = Drive;
-        blinkCounter = 0;
-        driveState = FreeLoop;
-        driveStarted = false;
-        driveWaiting = false;
-        cameraArrived = true;
-        cameraTarget = {};
-        cameraPathIndex = 0;
-        lapCounter = 0;
     }
     void TearDown() override {
         delete camera;
         camera = nullptr;
-        screenState = Title;
+        resetProgramState();
     }
 
     // One tick; a synchronise request (key d) follows the tick in which the lead rider of the
@@ -349,7 +342,7 @@ TEST_F(DriveFixture, RestartDriveLeavesTheStreetPathsWhereTheyAre) {
 // A tick that must change nothing: not the state, not the blink counter, not a path.
 struct IdleCase {
     const char* name;
-    int screen;
+    ScreenState screen;
     Actor** missingActor;
     PathCurve** missingPath;
     bool missingCamera;

@@ -18,9 +18,7 @@ namespace {
 class KeyboardGlTest : public testsupport::GlTest {
 protected:
     void TearDown() override {
-        screenState = Title;
-        cullBackFaces = true;
-        blurCaptureRate = 50;
+        resetProgramState();
         GlTest::TearDown();
     }
     // Sends `key` through the callback and gives what it printed.

@@ -68,28 +68,14 @@ void ignoreCulling(bool) {}
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
+        resetProgramState();
         recorded = Recorded{};
     }
     void TearDown() override {
         leadActor = nullptr;
         camera = nullptr;
         cameraPath = nullptr;
-        resetGlobals();
-    }
-    // The initial values of the program-wide variables.
-    static void resetGlobals() {
-        screenState = Title;
-        driveStarted = paused = false;
-        drawTerrain = drawSky = cullBackFaces = blurEnabled = shadowsEnabled = true;
-        showAxes = showPathDebug = false;
-        driveState = FreeLoop;
-        driveWaiting = false;
-        cameraArrived = true;
-        cameraTarget = CameraTarget{};
-        cameraPathIndex = lapCounter = 0;
-        blurCaptureRate = 50;
-        blurFactor = 0.6f;
+        resetProgramState();
     }
     void press(unsigned char key) { handleKey(key, recordingActions); }
     // Presses `key` with standard output caught, and gives what it printed.
@@ -151,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardToggleTest, ::testing::ValuesIn(toggleCa
 TEST_F(KeyboardTest, UnlistedKeysAreIgnored) {
     const unsigned char unlisted[] = {'a', 'A',  'e', 'x', 'X', 'z', 'Z', '1', '9',
                                       ' ', '\r', '-', '=', 0,   127, 200, 255};
-    for (int state : {Title, Drive, LoadingFirst, End}) {
+    for (ScreenState state : {Title, Drive, LoadingFirst, End}) {
         screenState = state;
         const KeyState before = snapshot();
         for (unsigned char key : unlisted) {
@@ -169,7 +155,7 @@ TEST_F(KeyboardTest, PlusPrintsItsWordWithoutNewline) {
     EXPECT_TRUE(snapshot() == before);
 }
 
-class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInterface<int> {};
+class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInterface<ScreenState> {};
 
 // Escape works in every state, the end screen included: the end screen's GL state first, then End.
 TEST_P(KeyboardEscapeTest, LeavesForTheEndScreen) {
@@ -188,9 +174,9 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, KeyboardEscapeTest,
 
 struct DCase {
     const char* name;
-    int screen;
+    ScreenState screen;
     bool startedBefore;
-    int screenAfter;
+    ScreenState screenAfter;
     bool startedAfter;
 };
 // Without scene objects (none are loaded here) the restart branch is ignored.
@@ -209,7 +195,7 @@ class KeyboardDTest : public KeyboardTest, public ::testing::WithParamInterface<
 
 TEST_P(KeyboardDTest, BothCases) {
     for (unsigned char key : {'d', 'D'}) {
-        resetGlobals();
+        resetProgramState();
         screenState = GetParam().screen;
         driveStarted = GetParam().startedBefore;
         press(key);
@@ -300,7 +286,7 @@ TEST_F(KeyboardSceneTest, DAlternatesStartAndRestart) {
 
 // While the loader may still be storing the objects, d and m must not touch them.
 TEST_F(KeyboardSceneTest, SceneKeysIgnoredBeforeTheLoaderHasEnded) {
-    for (int state : {Title, LoadRequested, LoadingFirst, LoadingSecond, End}) {
+    for (ScreenState state : {Title, LoadRequested, LoadingFirst, LoadingSecond, End}) {
         screenState = state;
         driveStarted = true;
         const int tiltModeBefore = leadActor->tiltMode;

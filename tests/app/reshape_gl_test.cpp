@@ -32,16 +32,15 @@ bool isIdentity(GLenum which) {
 class ReshapeGlTest : public testsupport::GlTest {
 protected:
     void TearDown() override {
-        screenState = Title;
-        windowWidth = 800;
-        windowHeight = 600;
+        resetProgramState();
         GlTest::TearDown();
     }
 };
 
 struct ReshapeCase {
     const char* name;
-    int state, width, height;
+    ScreenState state;
+    int width, height;
     Projection expected;
 };
 const ReshapeCase reshapeCases[] = {

@@ -435,12 +435,8 @@ protected:
             riderReach = std::max(riderReach, reach * scene::riderScale);
         }
 
+        resetProgramState();
         screenState = Drive;
-        driveState = FreeLoop;
-        driveStarted = false;
-        cameraArrived = true;
-        cameraPathIndex = 0;
-        lapCounter = 0;
         bool ranCamera = false;
         for (int t = 0; t < 3000; ++t) {
             if (t == 320)
