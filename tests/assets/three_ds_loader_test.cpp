@@ -239,7 +239,12 @@ TEST_P(VersionTest, WarnsAboveVersionThree) {
     const std::string expected = GetParam().warns ? line : "";
     EXPECT_EQ(console, expected);
     EXPECT_EQ(l.reports, GetParam().warns ? std::vector<std::string>{line} : std::vector<std::string>{});
-    EXPECT_EQ(testsupport::readFile(log).substr(logBefore), expected);
+    // Test processes that run side by side append to the same log: look for this line among theirs.
+    const std::string appended = testsupport::readFile(log).substr(logBefore);
+    size_t written = 0;
+    for (size_t at = appended.find(line); at != std::string::npos; at = appended.find(line, at + line.size()))
+        ++written;
+    EXPECT_EQ(written, GetParam().warns ? 1u : 0u);
 }
 
 const VersionCase versionCases[] = {
@@ -325,7 +330,9 @@ TEST_P(OpenFailureTest, ReportsAndLeavesTheModelEmpty) {
     const std::string line = "Error in Import3DS: " + std::string(GetParam().message) + path + "!\n";
     EXPECT_FALSE(ok);
     EXPECT_EQ(console, line);
-    EXPECT_EQ(testsupport::readFile("messages.log").substr(logBefore), line);
+    // Among the lines of test processes that run side by side.
+    const std::string appended = testsupport::readFile("messages.log").substr(logBefore);
+    EXPECT_NE(appended.find(line), std::string::npos) << appended;
     EXPECT_EQ(model.objectCount, 0);
     EXPECT_TRUE(model.objects.empty());
     EXPECT_EQ(model.materialCount, 0);
