@@ -1,7 +1,10 @@
-// app/display.h -- the pieces of the display callback (onDisplay, app.h) that tests drive alone.
+// app/display.h -- the display callback and the pieces of it that tests drive alone.
 //
 // Main thread only; all of them issue GL calls (display_gl.cpp).
 #pragma once
+
+// The GLUT display callback: one frame of the screen that screenState names.
+void onDisplay();
 
 // The view of the screens and overlays: from the origin down -z, y up, on the current matrix.
 void applyIdentityView();

@@ -4,7 +4,7 @@
 #include <GL/glu.h>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/gl_setup.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/overlay.h"

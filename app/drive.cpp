@@ -3,7 +3,7 @@
 // Main thread. The order of the steps within a tick matters (tilts before updates, drive
 // before park): each Actor::update also advances the actor's tilt and spin.
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"

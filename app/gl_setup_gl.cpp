@@ -1,12 +1,11 @@
-// app/entry_gl.cpp -- the three GL state sets (title, drive, end screen) and the reshape callback.
+// app/gl_setup_gl.cpp -- the three GL state sets (title, drive, end screen).
 //
 // Main thread only, with the window's GL context current.
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "app/gl_setup.h"
 #include "app/globals.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
 constexpr Vec3 driveLightPosition = {0, 30, 0};
-constexpr double titleNearPlane = 10.0;
-constexpr double titleFarPlane = 800.0;
 
 // Title and end screens: flat, unlit, textured.
 void setScreenGlState() {
@@ -82,21 +79,4 @@ void leaveDrive() {
     endScreen = new EndScreen();
     delete previous;
     setScreenGlState();
-}
-
-void onReshape(int width, int height) {
-    windowWidth = width;
-    windowHeight = height;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // With a height of 0 the projection stays the identity. The planes are those of the screen
-    // shown at this reshape; nothing recomputes them when the screen changes.
-    if (height != 0) {
-        const bool title = screenState == Title;
-        gluPerspective(fieldOfViewY, projectionAspect(width, height), title ? titleNearPlane : driveNearPlane,
-                       title ? titleFarPlane : driveFarPlane);
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
 }

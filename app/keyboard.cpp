@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "app/title_screen.h"
 

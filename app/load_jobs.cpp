@@ -5,7 +5,7 @@
 #include <string>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/load_jobs.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"

@@ -1,7 +1,11 @@
 // app/main.cpp -- program entry: the full-screen question, the window, the callbacks, GLUT's loop.
 #include <GL/freeglut.h>
 
-#include "app/app.h"
+#include "app/display.h"
+#include "app/gl_setup.h"
+#include "app/keyboard.h"
+#include "app/pacing.h"
+#include "app/reshape.h"
 #include "app/variant.h"
 #include "platform/prompt.h"
 

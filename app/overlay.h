@@ -1,10 +1,17 @@
 // app/overlay.h -- the text written over the window: bitmap text, the frames-per-second counter
 // and the choice of the drive's blinking status text.
 //
-// drawBitmapText and drawFramesPerSecond (app.h) issue GL and GLUT calls; the rules here do not.
+// drawBitmapText and drawFramesPerSecond (overlay_gl.cpp) issue GL and GLUT calls on the main
+// thread; the rules (overlay.cpp) do not.
 #pragma once
 
 #include "app/globals.h"
+
+// `text` at the raster position (x, y, z) in the current colour, untextured; null draws nothing.
+void drawBitmapText(int x, int y, int z, const char* text);
+// The counter's three digits in red at the upper right of the identity view; lighting off while
+// drawn and back on after.
+void drawFramesPerSecond();
 
 constexpr int framesPerSecondTextSize = 4;  // three digits and the terminating zero
 // The counter as three digits with leading zeros: 7 gives "007". Values of 1000 and more give

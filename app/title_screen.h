@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "app/app.h"
+#include "app/load_jobs.h"
 #include "app/globals.h"
 #include "assets/texture.h"
 #include "platform/loader_thread.h"

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
+#include "app/keyboard.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"

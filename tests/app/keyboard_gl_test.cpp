@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/keyboard.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
 #include "scenery/light.h"

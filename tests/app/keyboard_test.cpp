@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
 #include "app/keyboard.h"

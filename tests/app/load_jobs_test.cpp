@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/load_jobs.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/app.h"
+#include "app/pacing.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 

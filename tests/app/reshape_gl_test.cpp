@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/reshape.h"
 #include "app/globals.h"
 #include "tests/support/gl_context.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "assets/three_ds_loader.h"
 #include "paths/camera.h"
