@@ -44,7 +44,11 @@ public:
 
     void loadTextures();                     // GL
     void compileLists();                     // GL
-    int draw(float* light, bool castShadows);  // GL; light: 4 floats, world position; 0 always
+    // GL; light: 4 floats, world position (light[3] is set to 1); 0 always. Draws on the
+    // caller's modelview matrix with the caller's lighting; with castShadows, counts the shadow
+    // volumes into the stencil buffer (depth pass). Saves and restores every attribute group and
+    // the modelview matrix: only the stencil buffer and the picture change.
+    int draw(float* light, bool castShadows);
 
     void findNeighbours();
     void computeFacePlanes();

@@ -8,9 +8,11 @@
 #include "app/globals.h"
 
 // `text` at the raster position (x, y, z) in the current colour, untextured; null draws nothing.
+// Expects lighting off (a lit raster position takes the lit colour). Leaves texturing as it
+// found it; changes the raster position.
 void drawBitmapText(int x, int y, int z, const char* text);
-// The counter's three digits in red at the upper right of the identity view; lighting off while
-// drawn and back on after.
+// The counter's three digits in red at the upper right of the identity view. Leaves lighting
+// ON whatever it was, and the current colour red (the drive's status text relies on that red).
 void drawFramesPerSecond();
 
 constexpr int framesPerSecondTextSize = 4;  // three digits and the terminating zero

@@ -28,7 +28,9 @@ public:
     TitleScreen& operator=(const TitleScreen&) = delete;
 
     // One frame; reads and changes `state`. True only on the frame that has
-    // seen the loader thread end and set `state` to Drive.
+    // seen the loader thread end and set `state` to Drive. GL: expects the identity view on the
+    // modelview matrix; leaves lighting on (off on the Finished frame, which draws only the
+    // background) and texturing and the colour as the last text model left them.
     bool runFrame(ScreenState& state);
 
     // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
