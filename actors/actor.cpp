@@ -5,11 +5,11 @@
 #include "actors/actor.h"
 #include "assets/three_ds_loader.h"
 #include "log/message_log.h"
+#include "platform/data_dir.h"
 #include "scenery/display_list.h"
 
 namespace {
 
-constexpr const char* modelDirectory = "models/";
 constexpr double fullTiltDegrees = 80;
 constexpr int spinStepDegrees = 10;
 constexpr int fullTurnDegrees = 360;
@@ -34,7 +34,7 @@ Actor::Actor(int typeCode) {
     if (!file) {
         reportError("plux", "wrong plux type");
     } else {
-        const std::string path = std::string(modelDirectory) + file;
+        const std::string path = platform::modelPath(file);
         // A file that cannot be read leaves the model empty; the reader reports it itself.
         ThreeDsLoader loader;
         loader.Import3DS(model, path.c_str());

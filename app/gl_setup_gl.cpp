@@ -10,6 +10,7 @@
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
+#include "platform/data_dir.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 
@@ -40,7 +41,9 @@ void replaceLight(Vec3 position) {
 } // namespace
 
 void initApplication() {
-    if (musicPlayer.init("sound/rage.mp3"))
+    // Before the first asset: the working directory's pack, or else the installed one.
+    platform::chooseDataDirectory();
+    if (musicPlayer.init(platform::dataPath("sound/rage.mp3").c_str()))
         musicPlayer.play();
     else
         printf("error initializing sound...\n");

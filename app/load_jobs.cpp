@@ -5,11 +5,12 @@
 #include <string>
 
 #include "actors/actor.h"
-#include "app/load_jobs.h"
 #include "app/globals.h"
+#include "app/load_jobs.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "paths/point_file.h"
+#include "platform/data_dir.h"
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 
@@ -48,7 +49,7 @@ void loadPaths() {
         {"cam.ASE", 700, &cameraPath},
     };
     for (const PathJob& job : jobs) {
-        const std::string path = std::string("models/") + job.file;
+        const std::string path = platform::modelPath(job.file);
         // A fresh pointer per file: a file that cannot be read gives no points, never the
         // points of the file before it.
         PathPoint* points = nullptr;

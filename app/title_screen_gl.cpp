@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/title_screen.h"
+#include "platform/data_dir.h"
 #include "screens/background.h"
 #include "screens/text_model.h"
 
@@ -26,7 +27,7 @@ constexpr TextSpec loadingFirstSpec = {"schrift/loading1.3DS", -25, -30, -25, -3
 constexpr TextSpec loadingSecondSpec = {"schrift/loading2.3DS", -25, -30, -25, -30, 70};
 
 TextModel* makeText(const TextSpec& spec) {
-    const std::string path = std::string("models/") + spec.file;
+    const std::string path = platform::modelPath(spec.file);
     return new TextModel(path.c_str(), spec.sx, spec.sy, 0.0, spec.ex, spec.ey, 0.0, spec.steps);
 }
 
