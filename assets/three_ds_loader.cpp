@@ -7,15 +7,15 @@
 // model keeps what was read before it.
 #include "assets/three_ds_loader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "assets/normals.h"
 #include "log/message_log.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -119,33 +119,12 @@ struct ThreeDsLoader::Source {
 };
 
 bool ThreeDsLoader::Import3DS(Model3ds& model, const char* path) {
-    FILE* stream = path ? fopen(path, "rb") : nullptr;
-    if (!stream) {
+    std::vector<unsigned char> bytes;
+    if (!platform::readWholeFile(path, bytes)) {
         report(reportError, importSource, "Unable to find the file: %s!", path ? path : "");
         return false;
     }
-    // The whole file in one buffer; one byte more than its size so that the read meeting the end
-    // needs no growth. Files that do not tell their size (pipes) grow the buffer as they go.
-    struct stat info;
-    size_t capacity = 1 << 16;
-    if (fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        capacity = static_cast<size_t>(info.st_size) + 1;
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[capacity]);
-    size_t size = 0;
-    for (;;) {
-        if (size == capacity) {
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[capacity * 2]);
-            std::memcpy(larger.get(), buffer.get(), size);
-            buffer = std::move(larger);
-            capacity *= 2;
-        }
-        const size_t got = fread(buffer.get() + size, 1, capacity - size, stream);
-        if (got == 0)
-            break;
-        size += got;
-    }
-    fclose(stream);
-    return Import3DSFromMemory(model, buffer.get(), size, path);
+    return Import3DSFromMemory(model, bytes.data(), bytes.size(), path);
 }
 
 bool ThreeDsLoader::Import3DSFromMemory(Model3ds& model, const unsigned char* data, size_t size,

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_read.h"
+
 namespace platform {
 
 namespace {
@@ -93,14 +95,9 @@ bool readBmp(const unsigned char* data, size_t size, ImageRecord& image) {
 
 bool readBmpFile(const char* path, ImageRecord& image) {
     image = ImageRecord{};
-    FILE* file = path ? fopen(path, "rb") : nullptr;
-    if (!file)
-        return false;
     std::vector<unsigned char> bytes;
-    unsigned char block[1 << 16];
-    for (size_t got; (got = fread(block, 1, sizeof block, file)) > 0;)
-        bytes.insert(bytes.end(), block, block + got);
-    fclose(file);
+    if (!platform::readWholeFile(path, bytes))
+        return false;
     return readBmp(bytes.data(), bytes.size(), image);
 }
 
