@@ -13,10 +13,8 @@
 
 namespace {
 
-constexpr size_t messageSize = 255;  // a report's text: 254 characters and the terminator
-
 void reportCut(void (*sink)(const char*, const char*), const char* source, const std::string& message) {
-    sink(source, message.substr(0, messageSize - 1).c_str());
+    sink(source, cutReportMessage(message).c_str());
 }
 
 }  // namespace

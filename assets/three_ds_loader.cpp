@@ -41,7 +41,6 @@ constexpr uint32_t faceSize = 8;      // three corners and the flags, 16 bits ea
 // Real files nest five levels deep; every level costs only six bytes, so a hostile file could
 // otherwise recurse until the stack runs out.
 constexpr int maxChunkDepth = 32;
-constexpr size_t messageSize = 255;  // a report's text: 254 characters and the terminator
 constexpr int newestVersion = 3;
 
 const char* const importSource = "Import3DS";
@@ -50,12 +49,11 @@ const char* const importSource = "Import3DS";
 __attribute__((format(printf, 3, 4)))
 #endif
 void report(void (*sink)(const char*, const char*), const char* source, const char* format, ...) {
-    char message[messageSize];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(message, sizeof message, format, arguments);
+    const std::string message = reportMessageV(format, arguments);
     va_end(arguments);
-    sink(source, message);
+    sink(source, message.c_str());
 }
 
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -97,12 +95,12 @@ struct ThreeDsLoader::Source {
         if (stopped)
             return;
         stopped = true;
-        char detail[messageSize];
         va_list arguments;
         va_start(arguments, format);
-        vsnprintf(detail, sizeof detail, format, arguments);
+        const std::string detail = reportMessageV(format, arguments);
         va_end(arguments);
-        report(reportWarning, importSource, "%s, byte %zu: %s; keeping what was read before it", name, at, detail);
+        report(reportWarning, importSource, "%s, byte %zu: %s; keeping what was read before it", name, at,
+               detail.c_str());
     }
     // The next n bytes of `chunk` (n no more than its unread length), or null when the file ends first.
     const unsigned char* take(ChunkHeader& chunk, uint32_t n) {

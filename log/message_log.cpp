@@ -34,6 +34,22 @@ void report(const char* level, const char* source, const char* message) {
 
 MessageLog messageLog;
 
+std::string reportMessage(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string message = reportMessageV(format, arguments);
+    va_end(arguments);
+    return message;
+}
+
+std::string reportMessageV(const char* format, va_list arguments) {
+    char message[reportMessageLimit + 1];
+    vsnprintf(message, sizeof message, format ? format : "", arguments);
+    return message;
+}
+
+std::string cutReportMessage(const std::string& message) { return message.substr(0, reportMessageLimit); }
+
 std::string formatReport(const char* level, const char* source, const char* message) {
     std::string line = level;
     line += " in ";
