@@ -76,11 +76,6 @@ void Actor::startTilt(int ticks) {
 
 double Actor::tiltAngle() const { return tiltCounter * fullTiltDegrees / tiltTicks; }
 
-int existingObjects(const Model3ds& model) {
-    const int held = static_cast<int>(model.objects.size());
-    return model.objectCount < held ? (model.objectCount < 0 ? 0 : model.objectCount) : held;
-}
-
 bool partIncludes(int part, int objectIndex) {
     switch (part) {
     case shadowPartObjectA:

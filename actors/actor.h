@@ -76,8 +76,6 @@ constexpr int spinningObjectA = 3;
 constexpr int spinningObjectB = 4;
 constexpr int actorObjectsNeeded = 5;
 
-// Number of mesh objects that really exist: objectCount, never beyond the records held.
-int existingObjects(const Model3ds& model);
 // Shadow part of the draw: shadowPartObjectA is mesh object 3, shadowPartObjectB mesh object 4,
 // shadowPartBody every other object; any other part holds no object.
 bool partIncludes(int part, int objectIndex);

@@ -8,7 +8,7 @@
 // A corner whose vertex index lies outside the vertices has no position; an edge with such an
 // end equals no other edge. NaN is left to edgesMatch.
 inline bool scanCorner(const MeshObject& object, int vertexIndex, Vec3& position) {
-    if (!object.vertices || vertexIndex < 0 || vertexIndex >= object.vertexCount)
+    if (!object.vertices || !vertexInRange(object, vertexIndex))
         return false;
     position = object.vertices[vertexIndex];
     return true;

@@ -16,15 +16,6 @@ bool hasCorners(const MeshObject& object) {
     return object.faceCount > 0 && object.faces && object.vertices && object.vertexCount > 0;
 }
 
-bool cornerValid(const MeshObject& object, int vertexIndex) {
-    return vertexIndex >= 0 && vertexIndex < object.vertexCount;
-}
-
-bool faceValid(const MeshObject& object, const Face& face) {
-    return cornerValid(object, face.vertexIndex[0]) && cornerValid(object, face.vertexIndex[1]) &&
-           cornerValid(object, face.vertexIndex[2]);
-}
-
 // Float equality as a bit pattern: +0 and -0 become one pattern. Callers exclude NaN.
 uint32_t canonicalBits(float value) {
     if (value == 0.0f)
@@ -59,7 +50,7 @@ uint64_t hashEdge(Vec3 a, Vec3 b) { return mix(hashPosition(a) + hashPosition(b)
 bool edgeEnds(const MeshObject& object, const Face& face, int k, Vec3& a, Vec3& b) {
     const int from = face.vertexIndex[k];
     const int to = face.vertexIndex[(k + 1) % 3];
-    if (!cornerValid(object, from) || !cornerValid(object, to))
+    if (!vertexInRange(object, from) || !vertexInRange(object, to))
         return false;
     a = object.vertices[from];
     b = object.vertices[to];
@@ -161,7 +152,7 @@ void computePlanes(MeshObject& object) {
         return;
     for (int i = 0; i < object.faceCount; ++i) {
         Face& face = object.faces[i];
-        if (!object.vertices || !faceValid(object, face)) {
+        if (!object.vertices || !faceInRange(object, face)) {
             std::fill(face.plane, face.plane + 4, 0.0);
             continue;
         }
@@ -200,8 +191,8 @@ void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool r
                     classifyFace(*neighbour, lx, ly, lz);
                 Vec3 a, b;
                 if ((!neighbour || neighbour->facing == facingUnlit) && hasCorners(object) &&
-                    cornerValid(object, face.vertexIndex[k]) &&
-                    cornerValid(object, face.vertexIndex[(k + 1) % 3])) {
+                    vertexInRange(object, face.vertexIndex[k]) &&
+                    vertexInRange(object, face.vertexIndex[(k + 1) % 3])) {
                     a = object.vertices[face.vertexIndex[k]];
                     b = object.vertices[face.vertexIndex[(k + 1) % 3]];
                     quads.push_back({a, extrude(a, lx, ly, lz), b, extrude(b, lx, ly, lz)});

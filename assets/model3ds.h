@@ -70,3 +70,22 @@ struct Model3ds {
     std::vector<MaterialInfo> materials;
     std::vector<MeshObject> objects;
 };
+
+// The model's invariants, asked in one place. The 3DS reader keeps them for what it reads (it
+// drops faces with a corner outside the vertices); models made elsewhere (tests, benchmarks, a
+// damaged file's remains) need not, so every consumer asks here instead of trusting them.
+
+// The mesh objects that really exist: objectCount, never below 0 nor beyond the records held.
+inline int existingObjects(const Model3ds& model) {
+    const int held = static_cast<int>(model.objects.size());
+    return model.objectCount < held ? (model.objectCount < 0 ? 0 : model.objectCount) : held;
+}
+// True when `vertexIndex` names one of the object's vertexCount vertices.
+inline bool vertexInRange(const MeshObject& object, int vertexIndex) {
+    return vertexIndex >= 0 && vertexIndex < object.vertexCount;
+}
+// True when all three corners of `face` name vertices of the object.
+inline bool faceInRange(const MeshObject& object, const Face& face) {
+    return vertexInRange(object, face.vertexIndex[0]) && vertexInRange(object, face.vertexIndex[1]) &&
+           vertexInRange(object, face.vertexIndex[2]);
+}
