@@ -7,6 +7,7 @@
 
 #include "app/gl_setup.h"
 #include "app/globals.h"
+#include "app/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
-constexpr Vec3 driveLightPosition = {0, 30, 0};
 
 // Title and end screens: flat, unlit, textured.
 void setScreenGlState() {
@@ -43,7 +43,7 @@ void replaceLight(Vec3 position) {
 void initApplication() {
     // Before the first asset: the working directory's pack, or else the installed one.
     platform::chooseDataDirectory();
-    if (musicPlayer.init(platform::dataPath("sound/rage.mp3").c_str()))
+    if (musicPlayer.init(platform::dataPath(musicFile).c_str()))
         musicPlayer.play();
     else
         printf("error initializing sound...\n");

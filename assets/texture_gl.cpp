@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/show_files.h"
 #include "assets/texture.h"
 #include "log/message_log.h"
-#include "platform/data_dir.h"
 #include "platform/picture.h"
 
 namespace {
@@ -20,7 +20,7 @@ void reportCut(void (*sink)(const char*, const char*), const char* source, const
 }  // namespace
 
 void loadTexture(TextureTable& table, const char* file, int slot) {
-    const std::string wanted = platform::modelPath(file ? file : "");
+    const std::string wanted = modelPath(file ? file : "");
     if (slot < 0 || slot >= textureTableSize) {
         reportCut(reportError, "loadTexture",
                   "No texture slot " + std::to_string(slot) + " for the picture " + wanted);

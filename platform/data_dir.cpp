@@ -54,6 +54,4 @@ const std::string& dataDirectory() { return currentDataDirectory; }
 
 std::string dataPath(const std::string& relative) { return currentDataDirectory + relative; }
 
-std::string modelPath(const std::string& file) { return dataPath("models/" + file); }
-
 }  // namespace platform

@@ -27,9 +27,7 @@ void chooseDataDirectory();
 void setDataDirectory(const std::string& directory);  // "" or a path ending in '/'
 const std::string& dataDirectory();
 
-// `relative` ("sound/rage.mp3") under the data directory.
+// `relative` ("sound/rage.mp3", "models/sky.3ds") under the data directory.
 std::string dataPath(const std::string& relative);
-// A model, picture or point file: every one is named relative to models/ in the data directory.
-std::string modelPath(const std::string& file);
 
 }  // namespace platform

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/data_dir.h"
+#include "app/show_files.h"
 #include "scenery/display_list.h"
 
 Sky::Sky() {
-    const std::string path = platform::modelPath("sky.3ds");
+    const std::string path = modelPath(skyModelFile);
     // A missing or damaged file is reported by the reader; the sky then stays empty.
     loader.Import3DS(model, path.c_str());
     buildCornerArrays(model);

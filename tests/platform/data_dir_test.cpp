@@ -58,11 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DataDirectoryTest, ::testing::ValuesIn(cases),
 
 TEST(DataDirectory, AssetPathsLieUnderTheChosenDirectory) {
     platform::setDataDirectory("/opt/show/share/teaser/");
-    EXPECT_EQ(platform::modelPath("plux.3DS"), "/opt/show/share/teaser/models/plux.3DS");
     EXPECT_EQ(platform::dataPath("sound/rage.mp3"), "/opt/show/share/teaser/sound/rage.mp3");
     platform::setDataDirectory("");
     // A show directory: the paths the programs have always opened, relative to it.
-    EXPECT_EQ(platform::modelPath("schrift/Just.3ds"), "models/schrift/Just.3ds");
+    EXPECT_EQ(platform::dataPath("models/schrift/Just.3ds"), "models/schrift/Just.3ds");
 }
 
 TEST(DataDirectory, TheBuildKnowsTheInstalledLayoutAndThisProgramItsFile) {
