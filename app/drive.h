@@ -3,6 +3,11 @@
 // Main thread only; no GL.
 #pragma once
 
+// Camera-path samples of the camera run: the camera stops at cameraWaitsAt and waits; the lead
+// actor jumps back to the start of its street when the camera is handed leadRestartsAt.
+constexpr int cameraWaitsAt = 570;
+constexpr int leadRestartsAt = 370;
+
 // One tick of the script; the argument is ignored. Does nothing off the drive screen or while a
 // scene object is missing.
 void updateDrive(int unused);
