@@ -23,14 +23,7 @@ namespace {
 constexpr int parked = -1;    // the rider stands at the parking place (0, -50, 0)
 constexpr int anyValue = -2;  // not checked in this row
 
-// The loading job's paths: file and sample count.
-PathCurve* loadPackPath(const char* file, int samples) {
-    PathPoint* points = nullptr;
-    const int count = loadPathPoints((std::string("models/") + file).c_str(), points);
-    auto* path = new PathCurve(count, points, samples, Linear, 0, 0);
-    delete[] points;
-    return path;
-}
+using testsupport::loadPackPath;
 
 void resetRider(Actor& actor) {
     actor.position = {0, 0, 0};

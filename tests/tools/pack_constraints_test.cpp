@@ -393,13 +393,7 @@ TEST(StreetPaths, KeepTheRidersApartOutsideTheBuildings) {
 
 // ---- The drive ----------------------------------------------------------------------------------
 
-PathCurve* loadPackPath(const char* file, int samples) {
-    PathPoint* points = nullptr;
-    const int count = loadPathPoints(packFile(file).c_str(), points);
-    auto* path = new PathCurve(count, points, samples, Linear, 0, 0);
-    delete[] points;
-    return path;
-}
+using testsupport::loadPackPath;
 
 struct RiderState {
     scene::P3 position;

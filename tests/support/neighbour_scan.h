@@ -1,4 +1,4 @@
-// actors/neighbour_scan.h -- the direct neighbour search: every edge against every edge of every face.
+// tests/support/neighbour_scan.h -- the direct neighbour search: every edge against every edge of every face.
 //
 // Quadratic in faces (minutes for 65,535 faces), so the program uses linkNeighbours instead;
 // this is the reference that linkNeighbours is tested and measured against.
