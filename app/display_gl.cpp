@@ -38,21 +38,41 @@ void drawStatusText() {
     glEnable(GL_LIGHTING);
 }
 
+// The light's position for the actors; the fourth component is Actor::draw's to set before it
+// uses the position for shadows.
+void readLightPosition(float position[4]) {
+    position[0] = position[1] = position[2] = 0.0f;
+    position[3] = 1.0f;
+    if (light) {
+        const Vec3 at = light->getPosition();
+        position[0] = at.x;
+        position[1] = at.y;
+        position[2] = at.z;
+    }
+}
+
+// What the teaser's blur captures: the terrain once the drive has started and the actors without
+// shadows; the sky is left out.
+void drawBlurCaptureScene() {
+    float lightPosition[4];
+    readLightPosition(lightPosition);
+    if (driveStarted && terrain)
+        terrain->draw();
+    if (leadActor)
+        leadActor->draw(lightPosition, false);
+    if (secondActor)
+        secondActor->draw(lightPosition, false);
+}
+
 void drawDriveFrame() {
     if (camera)
         camera->applyView();
 
-    // The fourth component is Actor::draw's to set before it uses the position for shadows.
-    float lightPosition[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    if (light) {
-        const Vec3 at = light->getPosition();
-        lightPosition[0] = at.x;
-        lightPosition[1] = at.y;
-        lightPosition[2] = at.z;
-    }
+    float lightPosition[4];
+    readLightPosition(lightPosition);
 
     if (blurEnabled)
-        variant::beforeScene();
+        variant::beforeScene(drawBlurCaptureScene);
     if (drawTerrain && terrain && terrain->draw() != 0)
         reportError("loadObjects", "cannot draw terrain");
     if (drawSky && sky)
