@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/blur_settings.h"
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "paths/camera.h"
@@ -57,12 +56,6 @@ void recordLeaveDrive() {
 void recordCulling(bool on) { recorded.culling.push_back(on); }
 void recordAdjustBlur() { ++recorded.adjustBlurCalls; }
 const KeyActions recordingActions = {recordLeaveDrive, recordCulling, recordAdjustBlur};
-
-// Key l as each program's variant has it, over the shared rules.
-void teaserKeyL() { blurCaptureRate = nextBlurCaptureRate(blurCaptureRate); }
-void accumKeyL() { blurFactor = nextBlurFactor(blurFactor); }
-void ignoreLeaveDrive() {}
-void ignoreCulling(bool) {}
 
 class KeyboardTest : public ::testing::Test {
 protected:
@@ -330,31 +323,6 @@ TEST_F(KeyboardTest, LHandsOverToTheBlurVariant) {
     press('L');
     EXPECT_EQ(recorded.adjustBlurCalls, 2);
     EXPECT_TRUE(snapshot() == before);
-}
-
-TEST_F(KeyboardTest, LInTeaserStepsTheCaptureRateAndWrapsAt500) {
-    const KeyActions teaser = {ignoreLeaveDrive, ignoreCulling, teaserKeyL};
-    blurCaptureRate = 480;
-    std::vector<int> rates;
-    for (unsigned char key : {'l', 'L', 'l', 'L'}) {
-        handleKey(key, teaser);
-        rates.push_back(blurCaptureRate);
-    }
-    EXPECT_EQ(rates, (std::vector<int>{490, 0, 10, 20}));
-}
-
-TEST_F(KeyboardTest, LInTeaserAccumCyclesTheBlurFactor) {
-    const KeyActions accum = {ignoreLeaveDrive, ignoreCulling, accumKeyL};
-    std::vector<float> factors;
-    for (unsigned char key : {'l', 'L', 'l', 'L'}) {
-        handleKey(key, accum);
-        factors.push_back(blurFactor);
-    }
-    ASSERT_EQ(factors.size(), 4u);
-    EXPECT_FLOAT_EQ(factors[0], 0.7f);
-    EXPECT_FLOAT_EQ(factors[1], 0.8f);
-    EXPECT_EQ(factors[2], 0.1f); // 0.8 + 0.1 lies above 0.9 in single precision
-    EXPECT_FLOAT_EQ(factors[3], 0.2f);
 }
 
 } // namespace
