@@ -5,12 +5,15 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/app.h"
 #include "app/globals.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
+#include "log/message_log.h"
+#include "platform/fsound.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 
@@ -20,6 +23,7 @@ constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
 constexpr Vec3 driveLightPosition = {0, 30, 0};
 constexpr double titleNearPlane = 10.0;
 constexpr double titleFarPlane = 800.0;
+constexpr const char* musicFile = "sound/rage.mp3";
 
 // Title and end screens: flat, unlit, textured.
 void setScreenGlState() {
@@ -43,10 +47,17 @@ void replaceLight(Vec3 position) {
 } // namespace
 
 void initApplication() {
-    if (musicPlayer.init("sound/rage.mp3"))
+    if (musicPlayer.init(musicFile)) {
         musicPlayer.play();
-    else
+    } else {
+        // The player prints only the sound layer's text; a file it could not use is also named in the log.
+        const int code = FSOUND_GetError();
+        if (code == SoundErrorFileNotFound || code == SoundErrorFileFormat || code == SoundErrorFileBad) {
+            const std::string why = std::string(musicFile) + ": " + soundErrorText(code);
+            reportError("initApplication", why.c_str());
+        }
         printf("error initializing sound...\n");
+    }
     glShadeModel(GL_SMOOTH);
     replaceLight(screenLightPosition);
     titleScreen = new TitleScreen();

@@ -7,6 +7,7 @@
 #include "paths/point_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +227,9 @@ int loadPathPointsFromText(const char* text, size_t size, const char* name, Path
 int loadPathPoints(const char* fileName, PathPoint*& outPoints) {
     FILE* file = fileName ? fopen(fileName, "r") : nullptr;
     if (!file) {
+        // Which file and why first; the second line is the one the drive's loading has always given.
+        const std::string why = std::string(fileName ? fileName : "") + ": cannot open the file: " + strerror(errno);
+        reportError(reportSource, why.c_str());
         reportError("initAnimations", "file not opened\n");
         return 0;
     }
