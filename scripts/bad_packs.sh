@@ -5,7 +5,8 @@
 #
 # Builds what it needs into BUILD_DIR, starts a private Xvfb, runs every Matrix/* case of
 # test_bad_packs and writes the outcome as a Markdown table to $BUILD_DIR/bad_packs.md (the
-# README's table). Arguments go to the test program (e.g. --gtest_filter='Matrix/*terrain*').
+# README's table). Arguments go to the test program (e.g. --gtest_filter='Matrix/*terrain*');
+# --table-only writes the table again from the rows of the last run ($BUILD_DIR/bad_packs.tsv).
 set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -75,6 +76,10 @@ write_table() {
 }
 
 main() {
+    if [ "${1:-}" = "--table-only" ]; then
+        write_table "$BUILD_DIR/bad_packs.tsv"
+        return
+    fi
     trap stop_xvfb EXIT
     configure -DTEASER_BUILD_TESTS=ON -DTEASER_BUILD_BENCH=OFF >/dev/null
     build test_bad_packs
