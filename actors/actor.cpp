@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "actors/actor.h"
+#include "app/show_files.h"
 #include "assets/three_ds_loader.h"
 #include "log/message_log.h"
 #include "scenery/display_list.h"
 
 namespace {
 
-constexpr const char* modelDirectory = "models/";
 constexpr double fullTiltDegrees = 80;
 constexpr int spinStepDegrees = 10;
 constexpr int fullTurnDegrees = 360;
@@ -19,9 +19,9 @@ constexpr int shortestTilt = 2;
 const char* modelFileOfType(int typeCode) {
     switch (typeCode) {
     case 1:
-        return "plux_red.3DS";
+        return secondRiderModelFile;
     case 2:
-        return "plux.3DS";
+        return leadRiderModelFile;
     default:
         return nullptr;
     }
@@ -34,7 +34,7 @@ Actor::Actor(int typeCode) {
     if (!file) {
         reportError("plux", "wrong plux type");
     } else {
-        const std::string path = std::string(modelDirectory) + file;
+        const std::string path = std::string(modelFolder) + file;
         // A file that cannot be read leaves the model empty; the reader reports it itself.
         ThreeDsLoader loader;
         loader.Import3DS(model, path.c_str());

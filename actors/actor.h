@@ -59,6 +59,10 @@ private:
 constexpr int spinningObjectA = 3;
 constexpr int spinningObjectB = 4;
 constexpr int actorObjectsNeeded = 5;
+// Model units: objects 3 and 4 turn about x through these points; the model is drawn at this scale.
+constexpr Vec3 pivotOfObjectA = {0.0f, 49.92f, -236.217f};
+constexpr Vec3 pivotOfObjectB = {0.0f, 51.0f, 0.0f};
+constexpr float actorModelScale = 0.03f;
 
 // Number of mesh objects that really exist: objectCount, never beyond the records held.
 int existingObjects(const Model3ds& model);

@@ -8,13 +8,11 @@
 
 namespace {
 
-constexpr float modelScale = 0.03f;
+constexpr float modelScale = actorModelScale;
 // 33.333332: the float nearest 1 / 0.03, the scale that undoes modelScale for the light.
 constexpr float inverseModelScale = 33.333332f;
 constexpr double fullTiltDegrees = 80;
 constexpr GLbitfield allAttributeGroups = 0xFFFFF;
-constexpr Vec3 pivotOfObjectA = {0.0f, 49.92f, -236.217f};
-constexpr Vec3 pivotOfObjectB = {0.0f, 51.0f, 0.0f};
 
 bool isBodyObject(int index) { return partIncludes(2, index); }
 bool isObjectA(int index) { return partIncludes(0, index); }

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/globals.h"
+#include "app/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
@@ -20,10 +21,8 @@
 namespace {
 
 constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
-constexpr Vec3 driveLightPosition = {0, 30, 0};
 constexpr double titleNearPlane = 10.0;
 constexpr double titleFarPlane = 800.0;
-constexpr const char* musicFile = "sound/rage.mp3";
 
 // Title and end screens: flat, unlit, textured.
 void setScreenGlState() {

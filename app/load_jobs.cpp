@@ -7,6 +7,7 @@
 #include "actors/actor.h"
 #include "app/app.h"
 #include "app/globals.h"
+#include "app/show_files.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "paths/point_file.h"
@@ -43,12 +44,12 @@ void loadSceneObjects() {
 
 void loadPaths() {
     const PathJob jobs[] = {
-        {"street_2.ase", 250, &street2Path},
-        {"street.ase", 450, &streetPath},
-        {"cam.ASE", 700, &cameraPath},
+        {leadStreetPathFile.file, leadStreetPathFile.sampleCount, &street2Path},
+        {secondStreetPathFile.file, secondStreetPathFile.sampleCount, &streetPath},
+        {cameraPathFile.file, cameraPathFile.sampleCount, &cameraPath},
     };
     for (const PathJob& job : jobs) {
-        const std::string path = std::string("models/") + job.file;
+        const std::string path = std::string(modelFolder) + job.file;
         // A fresh pointer per file: a file that cannot be read gives no points, never the
         // points of the file before it.
         PathPoint* points = nullptr;

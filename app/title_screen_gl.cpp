@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/show_files.h"
 #include "app/title_screen.h"
 #include "screens/background.h"
 #include "screens/text_model.h"
@@ -17,16 +18,16 @@ struct TextSpec {
 
 // The six titles in fly-in order, then the key-d model and the two loading texts, which never move.
 constexpr TextSpec titleSpecs[6] = {
-    {"schrift/Just.3ds", -150, 20, -30, 20, 70},  {"schrift/plux.3ds", -12, 50, -12, 19.5, 50},
-    {"schrift/it.3ds", 120, 20, 10, 20, 70},      {"schrift/by.3ds", -150, 10, -5, 10, 70},
-    {"schrift/tolm.3DS", -150, 0, -40, 0, 70},    {"schrift/nevi.3ds", -150, -10, -25, -10, 70},
+    {titleTextFiles[0], -150, 20, -30, 20, 70}, {titleTextFiles[1], -12, 50, -12, 19.5, 50},
+    {titleTextFiles[2], 120, 20, 10, 20, 70},   {titleTextFiles[3], -150, 10, -5, 10, 70},
+    {titleTextFiles[4], -150, 0, -40, 0, 70},   {titleTextFiles[5], -150, -10, -25, -10, 70},
 };
-constexpr TextSpec pressStartSpec = {"schrift/pressdtostart.3DS", -15, -30, -15, -30, 70};
-constexpr TextSpec loadingFirstSpec = {"schrift/loading1.3DS", -25, -30, -25, -30, 70};
-constexpr TextSpec loadingSecondSpec = {"schrift/loading2.3DS", -25, -30, -25, -30, 70};
+constexpr TextSpec pressStartSpec = {pressStartTextFile, -15, -30, -15, -30, 70};
+constexpr TextSpec loadingFirstSpec = {loadingFirstTextFile, -25, -30, -25, -30, 70};
+constexpr TextSpec loadingSecondSpec = {loadingSecondTextFile, -25, -30, -25, -30, 70};
 
 TextModel* makeText(const TextSpec& spec) {
-    const std::string path = std::string("models/") + spec.file;
+    const std::string path = std::string(modelFolder) + spec.file;
     return new TextModel(path.c_str(), spec.sx, spec.sy, 0.0, spec.ex, spec.ey, 0.0, spec.steps);
 }
 
@@ -35,7 +36,7 @@ TextModel* makeText(const TextSpec& spec) {
 
 TitleScreen::TitleScreen() {
     // An unreadable picture ends the process inside loadTexture, before anything is shown.
-    loadTexture(textures, "screenshot.bmp", backgroundPictureSlot);
+    loadTexture(textures, screenPictureFile, backgroundPictureSlot);
     for (int i = 0; i < 6; ++i)
         titleModels[i] = makeText(titleSpecs[i]);
     pressStartModel = makeText(pressStartSpec);

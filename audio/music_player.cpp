@@ -11,8 +11,8 @@ MusicPlayer musicPlayer;
 namespace {
 
 constexpr float requiredVersion = 3.33f;  // the float nearest 3.33
-constexpr int mixRate = 44100;
-constexpr int softwareChannels = 32;
+constexpr int mixRate = musicMixRate;
+constexpr int softwareChannels = musicSoftwareChannels;
 constexpr unsigned int initFlags = 2;
 
 const char* const errorTexts[] = {

@@ -5,6 +5,10 @@
 
 struct FSOUND_SAMPLE;
 
+// How init opens the sound layer: the mixing rate in Hz and the number of mixing channels.
+constexpr int musicMixRate = 44100;
+constexpr int musicSoftwareChannels = 32;
+
 class MusicPlayer {
 public:
     MusicPlayer();

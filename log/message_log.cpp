@@ -17,6 +17,7 @@ std::mutex& reportMutex() {
 
 ReportSink reportSink = nullptr;
 void* reportSinkUser = nullptr;
+bool reportEcho = true;
 
 void writeConsole(const std::string& line) {
     fwrite(line.data(), 1, line.size(), stdout);
@@ -26,8 +27,10 @@ void writeConsole(const std::string& line) {
 void report(const char* level, const char* source, const char* message) {
     const std::string line = formatReport(level, source, message);
     std::lock_guard<std::mutex> lock(reportMutex());
-    writeConsole(line);
-    messageLog.appendLocked(line);
+    if (reportEcho) {
+        writeConsole(line);
+        messageLog.appendLocked(line);
+    }
     if (reportSink)
         reportSink(line, reportSinkUser);
 }
@@ -93,6 +96,13 @@ void reportWarning(const char* source, const char* message) {
 }
 
 void reportInfo(const char* source, const char* message) { report("Info", source, message); }
+
+bool setReportEcho(bool echo) {
+    std::lock_guard<std::mutex> lock(reportMutex());
+    const bool previous = reportEcho;
+    reportEcho = echo;
+    return previous;
+}
 
 void setReportSink(ReportSink sink, void* user) {
     std::lock_guard<std::mutex> lock(reportMutex());

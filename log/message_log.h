@@ -44,3 +44,7 @@ std::string formatReport(const char* level, const char* source, const char* mess
 // while another thread reports; tests set it in SetUp and clear it in TearDown.
 using ReportSink = void (*)(const std::string& line, void* user);
 void setReportSink(ReportSink sink, void* user);
+// With false, report lines reach only the sink: neither the console nor the log (the asset tools,
+// which turn the readers' reports into findings of their own). True, the default, restores both.
+// Returns the setting it replaces.
+bool setReportEcho(bool echo);

@@ -29,6 +29,9 @@ constexpr int deviceBufferFrames = 2048;
 struct LayerState {
     bool open = false;
     int channelCount = 0;
+    int deviceRate = 0;      // Hz, as the device was opened
+    int deviceChannels = 0;  // 1 or 2
+    int bytesPerValue = 0;   // of one channel's value in one frame
     std::array<FSOUND_SAMPLE*, sampleSlots> slots = {};
     int error = SoundErrorNone;
 };
@@ -58,9 +61,11 @@ bool isOurs(const FSOUND_SAMPLE* sample) {
     return false;
 }
 
+}  // namespace
+
 // The formats the decoders behind Mix_LoadWAV understand, told by their first bytes, so that a file
 // of some other kind is reported as an unknown format rather than as a broken sound file.
-bool looksLikeSound(const unsigned char* head, size_t size) {
+bool soundFileFormatKnown(const unsigned char* head, size_t size) {
     auto startsWith = [&](const char* magic, size_t at = 0) {
         size_t length = std::strlen(magic);
         return size >= at + length && std::memcmp(head + at, magic, length) == 0;
@@ -74,6 +79,8 @@ bool looksLikeSound(const unsigned char* head, size_t size) {
     return size >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0 && (head[1] & 0x06) != 0;
 }
 
+namespace {
+
 // SoundErrorNone if the file can be read and looks like sound, else the code to report.
 int checkFile(const char* name) {
     FILE* file = std::fopen(name, "rb");
@@ -85,7 +92,7 @@ int checkFile(const char* name) {
     std::fclose(file);
     if (readFailed)
         return SoundErrorFileBad;
-    return looksLikeSound(head, size) ? SoundErrorNone : SoundErrorFileFormat;
+    return soundFileFormatKnown(head, size) ? SoundErrorNone : SoundErrorFileFormat;
 }
 
 // ALSA prints its own diagnostics on standard error (nine lines when there is no sound card)
@@ -131,6 +138,12 @@ bool FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int /*flags*/) {
         return fail(SoundErrorInit);
     }
     layer.channelCount = Mix_AllocateChannels(maxsoftwarechannels);
+    Uint16 format = AUDIO_S16SYS;
+    if (Mix_QuerySpec(&layer.deviceRate, &format, &layer.deviceChannels) == 0) {
+        layer.deviceRate = mixrate;
+        layer.deviceChannels = 2;
+    }
+    layer.bytesPerValue = SDL_AUDIO_BITSIZE(format) / 8;
     layer.open = true;
     return true;
 }
@@ -177,6 +190,43 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode
     return sample;
 }
 
+unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample) {
+    layer.error = SoundErrorNone;
+    if (!sample || !isOurs(sample)) {
+        fail(SoundErrorInvalidParam);
+        return 0;
+    }
+    const int frameBytes = layer.deviceChannels * layer.bytesPerValue;
+    return frameBytes > 0 ? sample->chunk->alen / static_cast<unsigned int>(frameBytes) : 0;
+}
+
+bool FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* deffreq, int* defvol, int* defpan, int* defpri) {
+    layer.error = SoundErrorNone;
+    if (!sample || !isOurs(sample))
+        return fail(SoundErrorInvalidParam);
+    if (deffreq)
+        *deffreq = layer.deviceRate;
+    if (defvol)
+        *defvol = 255;
+    if (defpan)
+        *defpan = 128;
+    if (defpri)
+        *defpri = 255;
+    return true;
+}
+
+unsigned int FSOUND_Sample_GetMode(FSOUND_SAMPLE* sample) {
+    layer.error = SoundErrorNone;
+    if (!sample || !isOurs(sample)) {
+        fail(SoundErrorInvalidParam);
+        return 0;
+    }
+    unsigned int mode = sample->mode | (layer.deviceChannels == 1 ? soundModeMono : soundModeStereo);
+    if (layer.bytesPerValue == 2)
+        mode |= soundModeBits16;
+    return mode;
+}
+
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample) {
     layer.error = SoundErrorNone;
     if (!layer.open) {
@@ -220,6 +270,7 @@ void FSOUND_Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     layer.open = false;
     layer.channelCount = 0;
+    layer.deviceRate = layer.deviceChannels = layer.bytesPerValue = 0;
 }
 
 int FSOUND_GetError() { return layer.error; }

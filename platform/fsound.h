@@ -7,6 +7,7 @@
 // Playback mode: mode 0 (soundModeDefault) loops the sample until it is stopped, so the music runs
 // for as long as the show does; soundModePlayOnce plays it once.
 #pragma once
+#include <cstddef>
 
 // A sample: a whole sound file decoded into memory in the device's format. Owned by the layer;
 // FSOUND_Close releases every sample, after which handles from before are no longer valid.
@@ -18,6 +19,11 @@ constexpr int soundAnyFree = -1;
 // Mode bits of FSOUND_Sample_Load.
 constexpr unsigned int soundModeDefault = 0;   // loop until stopped
 constexpr unsigned int soundModePlayOnce = 1;  // play once, then the channel is free again
+
+// Bits of FSOUND_Sample_GetMode that describe a loaded sample's format, as the library numbers them.
+constexpr unsigned int soundModeBits16 = 0x10;
+constexpr unsigned int soundModeMono = 0x20;
+constexpr unsigned int soundModeStereo = 0x40;
 
 // The version this layer reports: it provides everything the player expects of 3.33 and later.
 constexpr float soundLayerVersion = 3.33f;
@@ -59,6 +65,22 @@ bool FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int flags);
 // playing the old one stops). `mode`: soundModeDefault or soundModePlayOnce. `length` must be 0:
 // loading from memory is not supported. Nullptr on failure.
 FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode, int length);
+
+// Length of a loaded sample in sample frames (one value per channel each), 0 for no sample. The
+// sample is held in the device's format, so its length counts frames at its default frequency.
+unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample);
+
+// The frequency (Hz) a sample plays at; volume 255, pan 128 (middle) and priority 255, as this
+// layer does not change them. Any pointer may be null. False for no sample.
+bool FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* deffreq, int* defvol, int* defpan, int* defpri);
+
+// The sample's load mode (soundModeDefault or soundModePlayOnce) with its format bits
+// (soundModeBits16, and soundModeMono or soundModeStereo); 0 for no sample.
+unsigned int FSOUND_Sample_GetMode(FSOUND_SAMPLE* sample);
+
+// True when the first bytes of a file (any number, 32 are enough) look like a sound format that
+// FSOUND_Sample_Load decodes; the loader refuses anything else as an unknown format.
+bool soundFileFormatKnown(const unsigned char* head, size_t size);
 
 // Starts `sample` on `channel` (soundAnyFree: the lowest free channel; a given channel is stopped
 // first). Returns the channel number it plays on, or -1.

@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "app/show_files.h"
 #include "scenery/display_list.h"
 
 Sky::Sky() {
-    const std::string path = std::string("models/") + "sky.3ds";
+    const std::string path = std::string(modelFolder) + skyModelFile;
     // A missing or damaged file is reported by the reader; the sky then stays empty.
     loader.Import3DS(model, path.c_str());
     buildCornerArrays(model);

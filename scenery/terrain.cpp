@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "app/show_files.h"
 #include "scenery/display_list.h"
 
 Terrain::Terrain() {
-    const std::string path = std::string("models/") + "terrain.3DS";
+    const std::string path = std::string(modelFolder) + terrainModelFile;
     // A missing or damaged file is reported by the reader; the terrain then stays empty.
     loader.Import3DS(model, path.c_str());
     buildCornerArrays(model);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/show_files.h"
 #include "screens/end_screen.h"
 #include "screens/background.h"
 #include "screens/text_model.h"
@@ -10,7 +11,7 @@
 namespace {
 
 TextModel* makeText(const char* file, double sx, double sy, double ex, double ey, int steps) {
-    const std::string path = std::string("models/") + file;
+    const std::string path = std::string(modelFolder) + file;
     return new TextModel(path.c_str(), sx, sy, 0.0, ex, ey, 0.0, steps);
 }
 
@@ -18,9 +19,9 @@ TextModel* makeText(const char* file, double sx, double sy, double ex, double ey
 
 EndScreen::EndScreen() {
     // An unreadable picture ends the process inside loadTexture.
-    loadTexture(textures, "screenshot.bmp", backgroundPictureSlot);
-    comingSoonText = makeText("schrift/comingsoon.3DS", -100, 10, -35, 10, 50);
-    labelText = makeText("schrift/ss04.3DS", 50, -12, -15, -12, 70);
+    loadTexture(textures, screenPictureFile, backgroundPictureSlot);
+    comingSoonText = makeText(comingSoonTextFile, -100, 10, -35, 10, 50);
+    labelText = makeText(endLabelTextFile, 50, -12, -15, -12, 70);
 }
 
 void EndScreen::runFrame() {

@@ -72,15 +72,20 @@ run_ctest() {
 # AddressSanitizer and UndefinedBehaviorSanitizer: their malformed-input tables must stay clean.
 run_sanitized_readers() {
     local dir="$BUILD_DIR/asan"
-    say "address and undefined-behaviour sanitizers: readers, paths, actors"
+    say "address and undefined-behaviour sanitizers: readers, paths, actors, the inspector on the fuzz seeds"
     cmake -S "$ROOT_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEASER_BUILD_BENCH=OFF \
         -DTEASER_SANITIZE=address,undefined >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
-    cmake --build "$dir" -j "$JOBS" --target test_assets test_paths test_actors
+    cmake --build "$dir" -j "$JOBS" --target test_assets test_paths test_actors teaser-inspect
     local program
     for program in test_assets test_paths test_actors; do
         (cd "$dir" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
             "./tests/$program" --gtest_brief=1)
     done
+    # The inspector over every fuzz seed: status 0 or 1 (findings); a sanitizer report exits 86.
+    local status=0
+    (cd "$dir" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
+        ASAN_OPTIONS=detect_leaks=1:exitcode=86 ./teaser-inspect "$ROOT_DIR"/fuzz/corpus/*/* >/dev/null) || status=$?
+    [ "$status" -le 1 ] || { echo "teaser-inspect failed on the fuzz seeds (status $status)" >&2; return 1; }
 }
 
 # The loading hand-off (loader thread, polled by the title screen) under ThreadSanitizer.
@@ -108,7 +113,11 @@ main() {
     configure -DTEASER_BUILD_TESTS=ON -DTEASER_BUILD_BENCH=ON
     build
     start_xvfb
-    run_ctest "$@"
+    if ! run_ctest "$@"; then
+        stop_xvfb
+        echo "ctest: $((CTEST_TOTAL - CTEST_FAILED)) passed, $CTEST_FAILED failed"
+        return 1
+    fi
     stop_xvfb
     # Arguments select a subset of the main tests; the extra builds run only for a whole run.
     if [ $# -eq 0 ]; then

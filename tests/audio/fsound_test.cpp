@@ -165,3 +165,39 @@ INSTANTIATE_TEST_SUITE_P(Table, SoundLayerModeTest, ::testing::ValuesIn(modeCase
                          [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+// ---- What a loaded sample holds: its length in frames at the device's rate, and its format.
+
+struct SampleCase {
+    const char* name;
+    int channels;
+    int rate;     // Hz, of the file
+    int frames;   // in the file
+    unsigned int expectedFrames;  // at the device's 44100 Hz
+};
+const SampleCase sampleCases[] = {
+    {"StereoAtTheDeviceRate", 2, 44100, 22050, 22050},
+    {"MonoAtHalfTheRate", 1, 22050, 22050, 44100},
+};
+
+class SoundLayerSampleTest : public SoundLayerTest, public ::testing::WithParamInterface<SampleCase> {};
+TEST_P(SoundLayerSampleTest, KnowsItsLengthRateAndFormat) {
+    const SampleCase& c = GetParam();
+    const std::string file = testsupport::makeScratchDir(std::string("fsound_sample_") + c.name) + "/s.wav";
+    testsupport::writeFile(file, pack::encodeWav(std::vector<int16_t>(c.frames * c.channels, 1000), c.channels,
+                                                 c.rate));
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), soundModePlayOnce, 0);
+    ASSERT_NE(sample, nullptr);
+    // Resampling may round the length by a frame or two.
+    EXPECT_NEAR(FSOUND_Sample_GetLength(sample), c.expectedFrames, 4.0);
+    int rate = 0, volume = 0, pan = 0, priority = 0;
+    ASSERT_TRUE(FSOUND_Sample_GetDefaults(sample, &rate, &volume, &pan, &priority));
+    EXPECT_EQ(rate, 44100);
+    EXPECT_EQ(FSOUND_Sample_GetMode(sample), soundModePlayOnce | soundModeStereo | soundModeBits16);
+    FSOUND_Close();
+    EXPECT_EQ(FSOUND_Sample_GetLength(sample), 0u) << "a handle from before the close is no sample";
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorInvalidParam);
+}
+INSTANTIATE_TEST_SUITE_P(Table, SoundLayerSampleTest, ::testing::ValuesIn(sampleCases),
+                         [](const ::testing::TestParamInfo<SampleCase>& p) { return std::string(p.param.name); });

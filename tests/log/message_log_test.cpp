@@ -101,6 +101,31 @@ INSTANTIATE_TEST_SUITE_P(Table, MessageLogFormatTest, ::testing::ValuesIn(format
                              return std::string(p.param.name);
                          });
 
+// The asset tools turn reports into findings of their own: with the echo off a report reaches
+// only the sink; turned on again, console and log get the next one.
+TEST(MessageLog, EchoOffLeavesTheReportToTheSink) {
+    const std::string dir = makeScratchDir("log_echo");
+    const std::string source = marker() + "echo";
+    std::vector<std::string> sunk;
+    setReportSink([](const std::string& line, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                  &sunk);
+    const size_t logBefore = readFile(programLog).size();
+    {
+        StdoutToFile console(dir + "/console.txt");
+        EXPECT_TRUE(setReportEcho(false));
+        reportWarning(source.c_str(), "quiet");
+        EXPECT_FALSE(setReportEcho(true));
+        reportWarning(source.c_str(), "heard");
+    }
+    setReportSink(nullptr, nullptr);
+    EXPECT_EQ(sunk, (std::vector<std::string>{"Warning in " + source + ": quiet\n",
+                                              "Warning in " + source + ": heard\n"}));
+    EXPECT_EQ(readFile(dir + "/console.txt"), "Warning in " + source + ": heard\n");
+    const std::string logAdded = readFile(programLog).substr(logBefore);
+    EXPECT_EQ(logAdded.find(source + ": quiet"), std::string::npos) << logAdded;
+    EXPECT_NE(logAdded.find(source + ": heard"), std::string::npos) << logAdded;
+}
+
 TEST(MessageLog, TwoRunsAppendOlderFirst) {
     const std::string dir = makeScratchDir("log_two_runs");
     const std::string path = dir + "/messages.log";

@@ -27,6 +27,10 @@
 #include "tools/pack/scene_drive.h"
 #include "tools/pack/scene_layout.h"
 #include "tools/pack/scene_mesh.h"
+#include "app/show_files.h"
+#include "tools/inspect/drive_replay.h"
+#include "tools/inspect/inspect_file.h"
+#include "tools/inspect/show_check.h"
 
 namespace {
 
@@ -113,7 +117,8 @@ struct WheelCase {
 };
 
 TEST_P(RiderModel, WheelsTurnAboutTheirPivotsAndStandOnTheGround) {
-    const WheelCase wheels[] = {{3, {0, 49.92, -236.217}, 49.92}, {4, {0, 51, 0}, 51}};
+    const WheelCase wheels[] = {{spinningObjectA, toP3(pivotOfObjectA), pivotOfObjectA.y},
+                                {spinningObjectB, toP3(pivotOfObjectB), pivotOfObjectB.y}};
     for (const WheelCase& w : wheels) {
         const MeshObject& object = read->model.objects[w.object];
         double outer = 0, lowY = 1e9, lowZ = 1e9, highZ = -1e9, highY = -1e9, width = 0;
@@ -130,6 +135,12 @@ TEST_P(RiderModel, WheelsTurnAboutTheirPivotsAndStandOnTheGround) {
         EXPECT_NEAR((lowZ + highZ) / 2, w.pivot.z, 0.6) << "wheel " << w.object << " is centred on its pivot";
         EXPECT_LT(width, 20) << "wheel " << w.object << " turns about x, so it is thin along x";
     }
+    // What the checker says of the same wheels (the show's own pivots).
+    const std::vector<inspect::WheelFit> fits = inspect::wheelFits(read->model);
+    ASSERT_EQ(fits.size(), 2u);
+    for (const inspect::WheelFit& fit : fits)
+        EXPECT_TRUE(fit.fits) << "wheel " << fit.object << " is " << fit.offset << " units off its pivot";
+    EXPECT_TRUE(inspect::riderFindings(read->model, GetParam().file).empty());
 }
 
 TEST_P(RiderModel, IsAboutTenUnitsLongWithItsFrontTowardsMinusZAndNothingUnderground) {
@@ -178,15 +189,9 @@ TEST_P(RiderModel, EveryObjectIsClosedTwoManifoldAndFacesOutwards) {
         EXPECT_EQ(open, 0) << object.name << ": edges not joined by exactly two opposite faces";
         EXPECT_GT(volume, 0) << object.name << " faces inwards";
     }
-    // The show's own neighbour search links every edge of every face.
-    Actor actor(std::move(read->model));
-    for (int i = 0; i < actor.model.objectCount; ++i) {
-        int unlinked = 0;
-        for (int f = 0; f < actor.model.objects[i].faceCount; ++f)
-            for (int k = 0; k < 3; ++k)
-                unlinked += actor.model.objects[i].faces[f].neighbours[k] < 0;
-        EXPECT_EQ(unlinked, 0) << actor.model.objects[i].name;
-    }
+    // The show's own neighbour search (through the checker) links every edge of every face.
+    for (int i = 0; i < read->model.objectCount; ++i)
+        EXPECT_EQ(inspect::openEdges(read->model.objects[i]), 0) << read->model.objects[i].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, RiderModel, ::testing::ValuesIn(riderCases),
@@ -266,7 +271,8 @@ struct StreetCase {
     int samples;
     int loopEnd;  // the free loop jumps back to 0 after this sample
 };
-const StreetCase streetCases[] = {{"Lead", "street_2.ase", 250, 151}, {"Second", "street.ase", 450, 301}};
+const StreetCase streetCases[] = {{"Lead", leadStreetPathFile.file, leadStreetPathFile.sampleCount, 151},
+                                  {"Second", secondStreetPathFile.file, secondStreetPathFile.sampleCount, 301}};
 
 class StreetPath : public ::testing::TestWithParam<StreetCase> {
 protected:
@@ -284,7 +290,7 @@ protected:
 };
 
 TEST_P(StreetPath, HasNoLeftOverSamplesAndAnEvenSpeed) {
-    EXPECT_EQ(GetParam().samples % (pointCount - 1), 0) << pointCount << " points";
+    EXPECT_EQ(inspect::leftOverSamples(pointCount, GetParam().samples), 0) << pointCount << " points";
     double shortest = 1e9, longest = 0;
     for (int s = 0; s < path->sampleCount; ++s) {
         const double length = std::hypot(path->stepX[s], path->stepZ[s]);
@@ -297,6 +303,7 @@ TEST_P(StreetPath, HasNoLeftOverSamplesAndAnEvenSpeed) {
 
 // The heading comes from the slope x/z alone: a step towards -z would turn the rider backwards.
 TEST_P(StreetPath, NeverRunsTowardsMinusZSoTheRiderFacesItsWay) {
+    EXPECT_EQ(inspect::ranges(inspect::backwardSegments(points)), "") << "segments towards -z";
     for (int s = 0; s < path->sampleCount; ++s) {
         PathPoint at{};
         double heading = 0;
@@ -416,67 +423,49 @@ protected:
     static void SetUpTestSuite() {
         testsupport::ScopedWorkDir workDir(testsupport::packDir());
         testsupport::ReportCapture reports;
-        leadActor = new Actor(2);
-        secondActor = new Actor(1);
-        street2Path = loadPackPath("street_2.ase", scene::leadSamples);
-        streetPath = loadPackPath("street.ase", scene::secondSamples);
-        cameraPath = loadPackPath("cam.ASE", scene::cameraSamples);
-        camera = new Camera();
+        lead = new Actor(2);
+        second = new Actor(1);
+        leadPath = loadPackPath(leadStreetPathFile.file, leadStreetPathFile.sampleCount);
+        secondPath = loadPackPath(secondStreetPathFile.file, secondStreetPathFile.sampleCount);
+        camPath = loadPackPath(cameraPathFile.file, cameraPathFile.sampleCount);
+        cam = new Camera();
         terrainModel = readModel("terrain.3DS");
         skyModel = readModel("sky.3ds");
         loadReports = reports.lines();
-        for (const Actor* actor : {leadActor, secondActor}) {
-            double reach = 0;
-            for (int i = 0; i < actor->model.objectCount; ++i)
-                for (int v = 0; v < actor->model.objects[i].vertexCount; ++v) {
-                    const Vec3 p = actor->model.objects[i].vertices[v];
-                    reach = std::max<double>(reach, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z));
-                }
-            riderReach = std::max(riderReach, reach * scene::riderScale);
-        }
+        reach[0] = inspect::riderReach(*lead);
+        reach[1] = inspect::riderReach(*second);
+        riderReach = std::max(reach[0], reach[1]);
 
-        screenState = Drive;
-        driveState = FreeLoop;
-        driveStarted = false;
-        cameraArrived = true;
-        cameraPathIndex = 0;
-        lapCounter = 0;
-        bool ranCamera = false;
-        for (int t = 0; t < 3000; ++t) {
-            if (t == 320)
-                driveStarted = true;  // after both free loops have jumped back at least once
-            updateDrive(0);
-            ranCamera = ranCamera || driveState == CameraRun;
+        // The checker's replay of the show's script; the synchronise request comes after both free
+        // loops have jumped back at least once.
+        replay = inspect::replayDrive({lead, second, leadPath, secondPath, camPath, cam}, 320);
+        for (const inspect::ReplayTick& r : replay) {
             Tick tick{};
-            tick.driveState = driveState;
-            tick.following = camera->mode == Follow;
-            tick.waiting = driveWaiting;
-            tick.cameraSample = cameraPathIndex;
-            tick.view = {{camera->eye.x, camera->eye.y, camera->eye.z},
-                         {camera->center.x, camera->center.y, camera->center.z}};
-            const Actor* actors[2] = {leadActor, secondActor};
-            for (int r = 0; r < 2; ++r)
-                tick.riders[r] = {{actors[r]->position.x, actors[r]->position.y, actors[r]->position.z},
-                                  actors[r]->heading,
-                                  actors[r]->tilting() ? actors[r]->tiltAngle() : 0.0};
+            tick.driveState = r.driveState;
+            tick.following = r.following;
+            tick.waiting = r.waiting;
+            tick.cameraSample = r.cameraSample;
+            tick.view = {{r.eye.x, r.eye.y, r.eye.z}, {r.center.x, r.center.y, r.center.z}};
+            for (int k = 0; k < 2; ++k)
+                tick.riders[k] = {{r.riders[k].position.x, r.riders[k].position.y, r.riders[k].position.z},
+                                  r.riders[k].heading, r.riders[k].tilt};
             run.push_back(tick);
-            if (ranCamera && driveState == FreeLoop)
-                break;  // the script has started again
         }
     }
     static void TearDownTestSuite() {
-        delete leadActor;
-        delete secondActor;
-        delete street2Path;
-        delete streetPath;
-        delete cameraPath;
-        delete camera;
-        leadActor = secondActor = nullptr;
-        street2Path = streetPath = cameraPath = nullptr;
-        camera = nullptr;
+        delete lead;
+        delete second;
+        delete leadPath;
+        delete secondPath;
+        delete camPath;
+        delete cam;
+        lead = second = nullptr;
+        leadPath = secondPath = camPath = nullptr;
+        cam = nullptr;
         terrainModel.reset();
         skyModel.reset();
         run.clear();
+        replay.clear();
     }
     void SetUp() override {
         ASSERT_TRUE(loadReports.empty()) << "the pack did not load cleanly: " << loadReports.front();
@@ -508,6 +497,11 @@ protected:
 
     static std::vector<std::string> loadReports;
     static std::vector<Tick> run;
+    static std::vector<inspect::ReplayTick> replay;
+    static Actor *lead, *second;
+    static PathCurve *leadPath, *secondPath, *camPath;
+    static Camera* cam;
+    static double reach[2];  // per rider (lead, second)
     static std::unique_ptr<ReadModel> terrainModel;
     static std::unique_ptr<ReadModel> skyModel;
     static double riderReach;  // world units from a rider's position to its farthest point
@@ -515,6 +509,14 @@ protected:
 
 std::vector<std::string> DriveRun::loadReports;
 std::vector<Tick> DriveRun::run;
+std::vector<inspect::ReplayTick> DriveRun::replay;
+Actor* DriveRun::lead = nullptr;
+Actor* DriveRun::second = nullptr;
+PathCurve* DriveRun::leadPath = nullptr;
+PathCurve* DriveRun::secondPath = nullptr;
+PathCurve* DriveRun::camPath = nullptr;
+Camera* DriveRun::cam = nullptr;
+double DriveRun::reach[2] = {0, 0};
 std::unique_ptr<ReadModel> DriveRun::terrainModel;
 std::unique_ptr<ReadModel> DriveRun::skyModel;
 double DriveRun::riderReach = 0;
@@ -555,9 +557,8 @@ double pointTriangleDistance(scene::P3 p, scene::P3 a, scene::P3 b, scene::P3 c)
 }
 
 TEST_F(DriveRun, CameraKeepsClearOfTheRidersAndOutOfTheirShadows) {
-    const Actor* actors[2] = {leadActor, secondActor};
+    const Actor* actors[2] = {lead, second};
     double nearest = 1e9;
-    int inShadow = 0;
     for (const Tick& tick : run) {
         if (!inCameraRun(tick))
             continue;
@@ -566,17 +567,12 @@ TEST_F(DriveRun, CameraKeepsClearOfTheRidersAndOutOfTheirShadows) {
                 continue;
             for (const scene::P3& p : riderPoints(*actors[r], tick.riders[r]))
                 nearest = std::min(nearest, scene::distance(tick.view.eye, p));
-            // The volume holds the points whose line from the light passes the rider first: the
-            // eye is out of it when its line from the light misses a ball round the whole rider.
-            const scene::P3 light = scene::shadowLight, to = tick.view.eye - light,
-                            c = tick.riders[r].position - light;
-            const double along = std::clamp(scene::dot(c, to) / scene::dot(to, to), 0.0, 1.0);
-            const scene::P3 gap = c - to * along;
-            inShadow += std::sqrt(scene::dot(gap, gap)) <= riderReach;
         }
     }
     RecordProperty("nearestRider", std::to_string(nearest));
     EXPECT_GT(nearest, 25) << "the shadow darkening skips pixels nearer than about 20 units";
+    // The checker's own test of the eye against the riders' shadow volumes.
+    const size_t inShadow = inspect::eyeInShadow(replay, reach).size();
     EXPECT_EQ(inShadow, 0) << "ticks with the eye inside a shadow volume (the shadows would invert)";
 }
 

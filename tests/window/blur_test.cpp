@@ -118,8 +118,9 @@ protected:
     // `redraws` redraws), capturing each redraw; then lets the drive go on again.
     Fading pauseAndRedraw(Program& show, int redraws = 80) {
         EXPECT_TRUE(show.pressChar('0'));
-        windowtest::sleepFor(0.5);  // the last frame before the pause is on screen
-        std::vector<Image> captures = {show.capture()};
+        Image paused;
+        EXPECT_TRUE(show.waitForStill(paused)) << "the drive did not stop after key 0";
+        std::vector<Image> captures = {paused};
         int unchanged = 0;
         while (static_cast<int>(captures.size()) <= redraws && unchanged < 5) {
             XClearArea(windowtest::display(), show.window(), 0, 0, 0, 0, True);

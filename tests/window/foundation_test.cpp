@@ -2,6 +2,7 @@
 // the frames-per-second line and the pause key.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/window/window_support.h"
@@ -114,8 +115,20 @@ TEST_F(FoundationTest, KeyZeroPausesAndResumes) {
     ASSERT_TRUE(show.waitForOutput(
         [](const std::string& out) { return framesPerSecondReports(out).size() >= 2; }, 10));
     ASSERT_TRUE(show.pressChar('0'));
-    windowtest::sleepFor(0.5); // the key is handled, and a report already under way is out
-    const size_t pausedAt = reportCount(show);
+    // The key is handled once the reports stop; without the pause one comes every second.
+    size_t pausedAt = reportCount(show);
+    const auto quietFrom = std::chrono::steady_clock::now();
+    auto lastChange = quietFrom;
+    while (std::chrono::steady_clock::now() - lastChange < std::chrono::milliseconds(1500)) {
+        ASSERT_LT(std::chrono::steady_clock::now() - quietFrom, std::chrono::seconds(20))
+            << "the reports never stopped after key 0";
+        windowtest::sleepFor(0.05);
+        const size_t now = reportCount(show);
+        if (now != pausedAt) {
+            pausedAt = now;
+            lastChange = std::chrono::steady_clock::now();
+        }
+    }
     windowtest::sleepFor(2.5);
     EXPECT_EQ(reportCount(show), pausedAt) << "reports went on while paused";
     ASSERT_TRUE(show.pressChar('0'));

@@ -266,8 +266,8 @@ TEST_F(ScreensTest, TitleShowsThePictureWhileTheSixTitlesArrive) {
     // Stop the frames (key 0) once the first has been drawn, long before the sixth title has come.
     ASSERT_TRUE(waitForImage(show, [&](const Image& image) { return picture.shownIn(image); }, 30));
     ASSERT_TRUE(show.pressChar('0'));
-    windowtest::sleepFor(0.3);
-    const Image early = show.capture();
+    Image early;
+    ASSERT_TRUE(show.waitForStill(early)) << "the frames did not stop after key 0";
     ASSERT_TRUE(show.pressChar('0'));
 
     Image late;
@@ -294,20 +294,28 @@ TEST_F(ScreensTest, KeyDLeadsThroughTheLoadingTextsToTheDrive) {
     ASSERT_TRUE(show.pressChar('d'));
     ASSERT_TRUE(loading.waitForLoader(60)) << "the loader never opened the camera path";
 
-    // While the loader waits, the two loading texts take turns over the picture.
-    std::vector<Image> loadingFrames;
-    for (int i = 0; i < 40; ++i) {
-        loadingFrames.push_back(show.capture());
-        windowtest::sleepFor(0.025);
+    // While the loader waits, the two loading texts take turns over the picture. The frame that
+    // starts the loader shows neither, and the loader can reach its last file before the next
+    // frame is out: wait for the first text, then watch the texts take turns.
+    auto loadingShown = [&](const Image& image) {
+        return pixelsNear(image, keyModelBand, loadingInk) > 100 && picture.shownIn(image);
+    };
+    Image previous;
+    ASSERT_TRUE(waitForImage(show, loadingShown, 30, &previous)) << "no loading text came";
+    int captures = 0, switches = 0;
+    const auto start = Clock::now();
+    while (switches < 2 && secondsSince(start) < 30) {
+        const Image image = show.capture();
+        ++captures;
+        if (!loadingShown(image)) {
+            saveImage(image, showDir + "/without_text.ppm");
+            FAIL() << "capture " << captures << " during loading lacks the loading text or the picture";
+        }
+        switches += changedPixels(previous, image, keyModelBand) > 10;
+        previous = image;
+        windowtest::sleepFor(0.02);
     }
-    int withText = 0, distinct = 0;
-    for (size_t i = 0; i < loadingFrames.size(); ++i) {
-        withText += pixelsNear(loadingFrames[i], keyModelBand, loadingInk) > 100;
-        distinct += i > 0 && changedPixels(loadingFrames[i - 1], loadingFrames[i], keyModelBand) > 10;
-        EXPECT_TRUE(picture.shownIn(loadingFrames[i]));
-    }
-    EXPECT_EQ(withText, static_cast<int>(loadingFrames.size()));
-    EXPECT_GT(distinct, 0) << "the loading texts never alternated";
+    EXPECT_GE(switches, 2) << "the loading texts did not take turns in " << captures << " captures";
 
     loading.release();
     // The drive: the picture is gone, and "Press d to start" shows in red at the top left.

@@ -335,6 +335,22 @@ Image Program::capture() {
     return image;
 }
 
+bool Program::waitForStill(Image& still, double seconds) {
+    const auto deadline = deadlineAfter(seconds);
+    Image previous = capture();
+    while (Clock::now() < deadline && running()) {
+        sleepFor(0.1);
+        Image next = capture();
+        if (!next.rgb.empty() && next.width == previous.width && next.height == previous.height &&
+            next.rgb == previous.rgb) {
+            still = std::move(next);
+            return true;
+        }
+        previous = std::move(next);
+    }
+    return false;
+}
+
 std::string Program::output() const { return readWhole(stdoutPath); }
 std::string Program::errorOutput() const { return readWhole(stderrPath); }
 

@@ -6,16 +6,18 @@
 // is closed and two-manifold, for the shadow volumes. The wheels carry a picture of tyre, rim and
 // spokes; every other object shares a material whose texture is a colour palette.
 #pragma once
+#include "actors/actor.h"
 #include "tools/pack/scene_layout.h"
 #include "tools/writers/pack_model.h"
 
 namespace pack::scene {
 
-constexpr P3 frontWheelPivot{0, 49.92, -236.217};
-constexpr P3 rearWheelPivot{0, 51, 0};
+// The show's own pivots (objects 3 and 4).
+constexpr P3 frontWheelPivot{pivotOfObjectA.x, pivotOfObjectA.y, pivotOfObjectA.z};
+constexpr P3 rearWheelPivot{pivotOfObjectB.x, pivotOfObjectB.y, pivotOfObjectB.z};
 // The tyres' outer radii: both wheels stand on y = 0.
-constexpr double frontWheelRadius = 49.92;
-constexpr double rearWheelRadius = 51;
+constexpr double frontWheelRadius = frontWheelPivot.y;
+constexpr double rearWheelRadius = rearWheelPivot.y;
 
 enum class RiderLivery { Lead, Red };
 

@@ -6,13 +6,15 @@
 #pragma once
 #include <vector>
 
+#include "actors/actor.h"
+#include "app/show_files.h"
 #include "tools/pack/scene_layout.h"
 
 namespace pack::scene {
 
-constexpr int leadSamples = 250;    // street_2.ase
-constexpr int secondSamples = 450;  // street.ase
-constexpr int cameraSamples = 700;  // cam.ASE
+constexpr int leadSamples = leadStreetPathFile.sampleCount;      // street_2.ase
+constexpr int secondSamples = secondStreetPathFile.sampleCount;  // street.ase
+constexpr int cameraSamples = cameraPathFile.sampleCount;        // cam.ASE
 constexpr int cameraRunEnd = 570;   // the camera stops at this sample and waits
 constexpr int leadRewindAt = 370;   // camera sample at which the lead rider jumps back to its start
 constexpr int panInTicks = 50;
@@ -20,10 +22,10 @@ constexpr int panInTicks = 50;
 // The camera's vantage point before the run; it looks at the origin from there.
 constexpr P3 vantageEye{164.7720184326, 41.4443855286, 45.1201820374};
 // Shadows are cast from this point (the drive light's position taken as a point).
-constexpr P3 shadowLight{0, 30, 0};
+constexpr P3 shadowLight{driveLightPosition.x, driveLightPosition.y, driveLightPosition.z};
 constexpr double nearPlane = 10;
 constexpr double farPlane = 800;
-constexpr double riderScale = 0.03;  // model units to world units
+constexpr double riderScale = actorModelScale;  // model units to world units
 
 // One tick of the camera run, from its first tick until the script starts again.
 struct RunTick {

@@ -1,0 +1,40 @@
+// app/show_files.h -- every file the show reads, and the facts the show assumes of them.
+//
+// The one list of names: the loading code opens these, and the asset tools (inspector, checker,
+// pack generator's tests) check a show directory against the same names and numbers. Names of
+// models, pictures and point files are relative to modelFolder; the music's to the working
+// directory. Every name is used with its exact upper and lower case.
+#pragma once
+#include "assets/model3ds.h"
+
+constexpr const char* modelFolder = "models/";
+
+constexpr const char* terrainModelFile = "terrain.3DS";
+constexpr const char* skyModelFile = "sky.3ds";
+constexpr const char* leadRiderModelFile = "plux.3DS";        // actor type 2
+constexpr const char* secondRiderModelFile = "plux_red.3DS";  // actor type 1
+constexpr const char* screenPictureFile = "screenshot.bmp";   // title and end screens
+constexpr const char* musicFile = "sound/rage.mp3";
+
+// The 3D texts: the title's six in fly-in order, the key-d prompt, the two loading texts, the
+// end screen's two.
+constexpr const char* titleTextFiles[6] = {"schrift/Just.3ds", "schrift/plux.3ds", "schrift/it.3ds",
+                                           "schrift/by.3ds",   "schrift/tolm.3DS", "schrift/nevi.3ds"};
+constexpr const char* pressStartTextFile = "schrift/pressdtostart.3DS";
+constexpr const char* loadingFirstTextFile = "schrift/loading1.3DS";
+constexpr const char* loadingSecondTextFile = "schrift/loading2.3DS";
+constexpr const char* comingSoonTextFile = "schrift/comingsoon.3DS";
+constexpr const char* endLabelTextFile = "schrift/ss04.3DS";
+
+// A path point file and the number of samples the show spreads over its segments: each of the
+// N - 1 segments gets sampleCount / (N - 1) samples (integer division).
+struct PathFileSpec {
+    const char* file;
+    int sampleCount;
+};
+constexpr PathFileSpec leadStreetPathFile = {"street_2.ase", 250};  // the lead rider's street
+constexpr PathFileSpec secondStreetPathFile = {"street.ase", 450};  // the second rider's street
+constexpr PathFileSpec cameraPathFile = {"cam.ASE", 700};
+
+// The drive's light, a point: the riders' shadow volumes are cast from it.
+constexpr Vec3 driveLightPosition = {0, 30, 0};
