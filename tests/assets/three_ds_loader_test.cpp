@@ -239,7 +239,11 @@ TEST_P(VersionTest, WarnsAboveVersionThree) {
     const std::string expected = GetParam().warns ? line : "";
     EXPECT_EQ(console, expected);
     EXPECT_EQ(l.reports, GetParam().warns ? std::vector<std::string>{line} : std::vector<std::string>{});
-    EXPECT_EQ(testsupport::readFile(log).substr(logBefore), expected);
+    // Other test processes append to the same log at the same time: look for the line among theirs.
+    // (A report goes to the console and the log under one lock, so the silent cases are seen above.)
+    if (GetParam().warns) {
+        EXPECT_NE(testsupport::readFile(log).substr(logBefore).find(line), std::string::npos);
+    }
 }
 
 const VersionCase versionCases[] = {
@@ -325,7 +329,8 @@ TEST_P(OpenFailureTest, ReportsAndLeavesTheModelEmpty) {
     const std::string line = "Error in Import3DS: " + std::string(GetParam().message) + path + "!\n";
     EXPECT_FALSE(ok);
     EXPECT_EQ(console, line);
-    EXPECT_EQ(testsupport::readFile("messages.log").substr(logBefore), line);
+    // Other test processes append to the same log at the same time: look for this line among theirs.
+    EXPECT_NE(testsupport::readFile("messages.log").substr(logBefore).find(line), std::string::npos);
     EXPECT_EQ(model.objectCount, 0);
     EXPECT_TRUE(model.objects.empty());
     EXPECT_EQ(model.materialCount, 0);
