@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/gl_setup.h"
 #include "app/globals.h"
@@ -11,7 +12,9 @@
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
+#include "log/message_log.h"
 #include "platform/data_dir.h"
+#include "platform/fsound.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 
@@ -43,10 +46,17 @@ void replaceLight(Vec3 position) {
 void initApplication() {
     // Before the first asset: the working directory's pack, or else the installed one.
     platform::chooseDataDirectory();
-    if (musicPlayer.init(platform::dataPath(musicFile).c_str()))
+    if (musicPlayer.init(platform::dataPath(musicFile).c_str())) {
         musicPlayer.play();
-    else
+    } else {
+        // The player prints only the sound layer's text; a file it could not use is also named in the log.
+        const int code = FSOUND_GetError();
+        if (code == SoundErrorFileNotFound || code == SoundErrorFileFormat || code == SoundErrorFileBad) {
+            const std::string why = std::string(musicFile) + ": " + soundErrorText(code);
+            reportError("initApplication", why.c_str());
+        }
         printf("error initializing sound...\n");
+    }
     glShadeModel(GL_SMOOTH);
     replaceLight(screenLightPosition);
     titleScreen = new TitleScreen();

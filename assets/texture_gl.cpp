@@ -26,10 +26,17 @@ void loadTexture(TextureTable& table, const char* file, int slot) {
                   "No texture slot " + std::to_string(slot) + " for the picture " + wanted);
         return;
     }
-    const std::string path = findFileIgnoringCase(wanted);
+    int matches = 0;
+    const std::string path = findFileIgnoringCase(wanted, &matches);
     platform::ImageRecord image;
-    if (path.empty() || !platform::readBmpFile(path.c_str(), image)) {
-        // A scene without its pictures is not worth showing, but the failure is said, not hidden.
+    platform::BmpInfo info;
+    if (path.empty() || !platform::readBmpFile(path.c_str(), image, info)) {
+        // A scene without its pictures is not worth showing, but the failure is said, not hidden:
+        // first why, then which picture.
+        if (path.empty())
+            info.problem = matches == 0 ? "no such file, in any case of its letters"
+                                        : std::to_string(matches) + " files match it ignoring case";
+        reportCut(reportError, "loadTexture", wanted + ": " + info.problem);
         reportCut(reportError, "loadTexture", "Unable to read the picture: " + wanted + "!");
         std::exit(EXIT_FAILURE);
     }

@@ -11,7 +11,8 @@
 
 class MessageLog {
 public:
-    // Opens `path` for appending in text mode; with no file, reports still reach the console.
+    // Opens `path` for appending in text mode; with no file, reports still reach the console, and
+    // one warning line there says why the log is missing.
     explicit MessageLog(const char* path = "messages.log");
     virtual ~MessageLog();
     MessageLog(const MessageLog&) = delete;

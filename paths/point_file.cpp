@@ -7,6 +7,7 @@
 #include "paths/point_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -227,6 +228,9 @@ int loadPathPointsFromText(const char* text, size_t size, const char* name, Path
 int loadPathPoints(const char* fileName, PathPoint*& outPoints) {
     std::vector<unsigned char> bytes;
     if (!platform::readWholeFile(fileName, bytes)) {
+        // Which file and why first; the second line is the one the drive's loading has always given.
+        const std::string why = std::string(fileName ? fileName : "") + ": cannot open the file: " + strerror(errno);
+        reportError(reportSource, why.c_str());
         reportError("initAnimations", "file not opened\n");
         return 0;
     }

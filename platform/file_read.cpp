@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace platform {
@@ -13,8 +14,10 @@ constexpr size_t unknownSizeStep = size_t{1} << 16;
 
 }  // namespace
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+bool readWholeFile(const char* path, std::vector<unsigned char>& bytes, int* readError) {
     bytes.clear();
+    if (readError)
+        *readError = 0;
     FILE* stream = path ? fopen(path, "rb") : nullptr;
     if (!stream)
         return false;
@@ -33,6 +36,8 @@ bool readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
             break;
         size += got;
     }
+    if (ferror(stream) && readError)
+        *readError = errno != 0 ? errno : EIO;
     fclose(stream);
     bytes.resize(size);
     return true;
