@@ -12,6 +12,11 @@ public:
     void compileList();   // GL, main thread
     int draw();           // GL; 0 on success
 
+    // The lowest point of what the terrain draws, in world units (y up); set by the constructor.
+    // False when it draws nothing.
+    bool hasFloor = false;
+    float floorHeight = 0;
+
     ThreeDsLoader loader;
     Model3ds model;
     TextureTable textures = {};
