@@ -7,11 +7,13 @@
 // --warmup frames are drawn untimed (the blur's history), then --frames frames are timed from the
 // start of the display call to the end of glFinish after the swap.
 //
-// Prints "load_ms <ms>" and one "frame_ms <ms>" line per timed frame on standard output. With
+// Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame and "peak_rss_kb <kB>" on
+// standard output. With
 // --dump K FILE, writes the K-th timed frame as a binary PPM; with --hashes, prints a
 // "frame_hash <hex>" line after each timed frame: pixel comparisons between two builds.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
@@ -190,5 +192,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
     return 0;
 }
