@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "actors/actor.h"
+#include "actors/shadow_bounds.h"
 #include "app/gl_setup.h"
 #include "app/display.h"
 #include "app/globals.h"
@@ -67,6 +68,13 @@ void drawBlurCaptureScene() {
 void drawDriveFrame() {
     if (camera)
         camera->applyView();
+    // Seen from above the ground, the volumes' parts below its lowest point are hidden by it. Without
+    // the terrain, or from below, they show, and stay whole.
+    if (shadowsEnabled && drawTerrain && terrain && terrain->hasFloor && camera &&
+        camera->eye.y > terrain->floorHeight)
+        limitShadowVolumesToFloor(terrain->floorHeight);
+    else
+        unlimitShadowVolumes();
 
     float lightPosition[4];
     readLightPosition(lightPosition);
@@ -123,7 +131,16 @@ void handOffToDrive() {
 }
 
 void drawShadowDarkening() {
+    // Only where a volume can have left a count.
+    ScreenRect touched;
+    const bool bounded = shadowVolumesTouched(touched);
+    if (bounded && (touched.width <= 0 || touched.height <= 0))
+        return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    if (bounded) {
+        glScissor(touched.x, touched.y, touched.width, touched.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);

@@ -14,6 +14,11 @@ public:
     // group and the modelview matrix, so it leaves the GL state as it found it.
     int draw();
 
+    // The lowest point of what the terrain draws, in world units (y up); set by the constructor.
+    // False when it draws nothing.
+    bool hasFloor = false;
+    float floorHeight = 0;
+
     ThreeDsLoader loader;
     Model3ds model;
     TextureTable textures = {};
