@@ -34,7 +34,7 @@ Actor::Actor(int typeCode) {
     if (!file) {
         reportError("plux", "wrong plux type");
     } else {
-        const std::string path = std::string(modelFolder) + file;
+        const std::string path = modelPath(file);
         // A file that cannot be read leaves the model empty; the reader reports it itself.
         ThreeDsLoader loader;
         loader.Import3DS(model, path.c_str());
@@ -54,13 +54,13 @@ void Actor::update(float x, float y, float z, float newHeading) {
     position = {x, y, z};
     heading = newHeading;
     if (tiltCounter == 0)
-        tiltMode = 0;
-    if (tiltMode == 1)
+        tiltMode = NotTilting;
+    if (tiltMode == TiltRising)
         ++tiltCounter;
-    else if (tiltMode == 2)
+    else if (tiltMode == TiltFalling)
         --tiltCounter;
     if (tiltCounter == tiltTicks)
-        tiltMode = 2;
+        tiltMode = TiltFalling;
     spinAngle = (spinAngle + spinStepDegrees) % fullTurnDegrees;
 }
 
@@ -71,23 +71,18 @@ void Actor::startTilt(int ticks) {
     }
     tiltCounter = 1;
     tiltTicks = ticks;
-    tiltMode = 1;
+    tiltMode = TiltRising;
 }
 
 double Actor::tiltAngle() const { return tiltCounter * fullTiltDegrees / tiltTicks; }
 
-int existingObjects(const Model3ds& model) {
-    const int held = static_cast<int>(model.objects.size());
-    return model.objectCount < held ? (model.objectCount < 0 ? 0 : model.objectCount) : held;
-}
-
 bool partIncludes(int part, int objectIndex) {
     switch (part) {
-    case 0:
+    case shadowPartObjectA:
         return objectIndex == spinningObjectA;
-    case 1:
+    case shadowPartObjectB:
         return objectIndex == spinningObjectB;
-    case 2:
+    case shadowPartBody:
         return objectIndex != spinningObjectA && objectIndex != spinningObjectB;
     default:
         return false;

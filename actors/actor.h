@@ -16,6 +16,18 @@ struct ShadowQuad {
     Vec3 a, aFar, b, bFar;
 };
 
+// The tilt of Actor::update: counting up to tiltTicks, then back down to 0.
+enum TiltMode : int {
+    NotTilting = 0,
+    TiltRising = 1,
+    TiltFalling = 2,
+};
+
+// Parts of the shadow draw (partIncludes): each spinning object alone, then the rigid body.
+constexpr int shadowPartObjectA = 0;  // mesh object 3
+constexpr int shadowPartObjectB = 1;  // mesh object 4
+constexpr int shadowPartBody = 2;     // every other mesh object
+
 class Actor {
 public:
     explicit Actor(int typeCode);  // 2: lead (plux.3DS), 1: second (plux_red.3DS)
@@ -26,13 +38,17 @@ public:
 
     void update(float x, float y, float z, float newHeading);
     void startTilt(int ticks);
-    bool tilting() const { return tiltMode != 0; }
+    bool tilting() const { return tiltMode != NotTilting; }
     // tiltCounter * 80 / tiltTicks degrees; drawn only while tilting().
     double tiltAngle() const;
 
     void loadTextures();                     // GL
     void compileLists();                     // GL
-    int draw(float* light, bool castShadows);  // GL; light: 4 floats, world position; 0 always
+    // GL; light: 4 floats, world position (light[3] is set to 1); 0 always. Draws on the
+    // caller's modelview matrix with the caller's lighting; with castShadows, counts the shadow
+    // volumes into the stencil buffer (depth pass). Saves and restores every attribute group and
+    // the modelview matrix: only the stencil buffer and the picture change.
+    int draw(float* light, bool castShadows);
 
     void findNeighbours();
     void computeFacePlanes();
@@ -44,7 +60,7 @@ public:
     Model3ds model;
     TextureTable textures = {};
     uint32_t bodyList = 0, object3List = 0, object4List = 0;
-    int tiltMode = 0;
+    TiltMode tiltMode = NotTilting;
     int tiltTicks = 80;
     int tiltCounter = 1;
     int spinAngle = 0;
@@ -64,10 +80,8 @@ constexpr Vec3 pivotOfObjectA = {0.0f, 49.92f, -236.217f};
 constexpr Vec3 pivotOfObjectB = {0.0f, 51.0f, 0.0f};
 constexpr float actorModelScale = 0.03f;
 
-// Number of mesh objects that really exist: objectCount, never beyond the records held.
-int existingObjects(const Model3ds& model);
-// Shadow part of the draw: 0 is mesh object 3, 1 is mesh object 4, 2 every other object;
-// any other part holds no object.
+// Shadow part of the draw: shadowPartObjectA is mesh object 3, shadowPartObjectB mesh object 4,
+// shadowPartBody every other object; any other part holds no object.
 bool partIncludes(int part, int objectIndex);
 
 // x' = M x for a column-major 4 x 4 float matrix and a four-float point.
@@ -79,16 +93,16 @@ bool edgesMatch(Vec3 a, Vec3 b, Vec3 c, Vec3 d);
 // outside the object's vertices has no position: its edges match nothing, its face has a zero
 // plane (always unlit) and never yields a quad.
 
-// Face::neighbours of every face, and Face::facing = 3; the same links as scanning every face for
+// Face::neighbours of every face, and Face::facing = facingUnclassified; the same links as scanning every face for
 // every edge (the first match in face and edge order wins, later searches overwrite earlier
 // links), found through a hash of edge end positions in about linear time.
 void linkNeighbours(MeshObject& object);
 // Face::plane of every face: (a, b, c) = (P2 - P1) x (P3 - P1), d = -(a, b, c) . P1, in doubles.
 void computePlanes(MeshObject& object);
-// Face::facing = 0 when the light is strictly in front of the face's plane, else 1.
+// Face::facing = facingLit when the light is strictly in front of the face's plane, else facingUnlit.
 void classifyFace(Face& face, float lx, float ly, float lz);
 // One pass of the silhouette: classifies the faces against the light and appends one quad per
 // edge of a lit face that has no neighbour or an unlit one. With reset, leaves every face that
-// the pass touched (all of them) at facing 3.
+// the pass touched (all of them) at facingUnclassified.
 void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
                         std::vector<ShadowQuad>& quads);

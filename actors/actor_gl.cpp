@@ -11,12 +11,10 @@ namespace {
 constexpr float modelScale = actorModelScale;
 // 33.333332: the float nearest 1 / 0.03, the scale that undoes modelScale for the light.
 constexpr float inverseModelScale = 33.333332f;
-constexpr double fullTiltDegrees = 80;
-constexpr GLbitfield allAttributeGroups = 0xFFFFF;
 
-bool isBodyObject(int index) { return partIncludes(2, index); }
-bool isObjectA(int index) { return partIncludes(0, index); }
-bool isObjectB(int index) { return partIncludes(1, index); }
+bool isBodyObject(int index) { return partIncludes(shadowPartBody, index); }
+bool isObjectA(int index) { return partIncludes(shadowPartObjectA, index); }
+bool isObjectB(int index) { return partIncludes(shadowPartObjectB, index); }
 
 GLuint compileEmptyList() {
     const GLuint list = glGenLists(1);
@@ -44,7 +42,7 @@ int Actor::draw(float* light, bool castShadows) {
     // Shadows need a light to be cast from; without one the actor is drawn unshadowed.
     castShadows = castShadows && light;
     glPushMatrix();
-    glPushAttrib(allAttributeGroups);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glTranslatef(position.x, position.y, position.z);
     glScalef(modelScale, modelScale, modelScale);
     glRotatef(heading, 0, 1, 0);
@@ -52,9 +50,10 @@ int Actor::draw(float* light, bool castShadows) {
         glRotatef(static_cast<float>(tiltAngle()), 1, 0, 0);
     glCallList(bodyList);
 
+    // The spinning objects, each turned about its own pivot; shadowPartObjectA and B in this order.
     const Vec3 pivots[2] = {pivotOfObjectA, pivotOfObjectB};
     const GLuint lists[2] = {object3List, object4List};
-    for (int part = 0; part < 2; ++part) {
+    for (int part = shadowPartObjectA; part <= shadowPartObjectB; ++part) {
         const Vec3& q = pivots[part];
         glPushMatrix();
         glTranslatef(q.x, q.y, q.z);
@@ -66,7 +65,7 @@ int Actor::draw(float* light, bool castShadows) {
         glPopMatrix();
     }
     if (castShadows)
-        shadowStep(light, 2, nullptr);
+        shadowStep(light, shadowPartBody, nullptr);
 
     glPopMatrix();
     glPopAttrib();
@@ -85,7 +84,7 @@ void Actor::shadowStep(float* light, int part, const Vec3* pivot) {
         glTranslatef(-pivot->x, -pivot->y, -pivot->z);
     }
     if (tilting())
-        glRotatef(static_cast<float>(tiltCounter * -fullTiltDegrees / tiltTicks), 1, 0, 0);
+        glRotatef(static_cast<float>(-tiltAngle()), 1, 0, 0);
     glRotatef(-heading, 0, 1, 0);
     glScalef(inverseModelScale, inverseModelScale, inverseModelScale);
     glTranslatef(-position.x, -position.y, -position.z);

@@ -16,15 +16,6 @@ bool hasCorners(const MeshObject& object) {
     return object.faceCount > 0 && object.faces && object.vertices && object.vertexCount > 0;
 }
 
-bool cornerValid(const MeshObject& object, int vertexIndex) {
-    return vertexIndex >= 0 && vertexIndex < object.vertexCount;
-}
-
-bool faceValid(const MeshObject& object, const Face& face) {
-    return cornerValid(object, face.vertexIndex[0]) && cornerValid(object, face.vertexIndex[1]) &&
-           cornerValid(object, face.vertexIndex[2]);
-}
-
 // Float equality as a bit pattern: +0 and -0 become one pattern. Callers exclude NaN.
 uint32_t canonicalBits(float value) {
     if (value == 0.0f)
@@ -59,7 +50,7 @@ uint64_t hashEdge(Vec3 a, Vec3 b) { return mix(hashPosition(a) + hashPosition(b)
 bool edgeEnds(const MeshObject& object, const Face& face, int k, Vec3& a, Vec3& b) {
     const int from = face.vertexIndex[k];
     const int to = face.vertexIndex[(k + 1) % 3];
-    if (!cornerValid(object, from) || !cornerValid(object, to))
+    if (!vertexInRange(object, from) || !vertexInRange(object, to))
         return false;
     a = object.vertices[from];
     b = object.vertices[to];
@@ -71,9 +62,9 @@ void linkNothing(MeshObject& object) {
     if (object.faceCount <= 0 || !object.faces)
         return;
     for (int i = 0; i < object.faceCount; ++i) {
-        object.faces[i].facing = 3;
+        object.faces[i].facing = facingUnclassified;
         for (int& neighbour : object.faces[i].neighbours)
-            neighbour = -2;
+            neighbour = noNeighbour;
     }
 }
 
@@ -140,14 +131,14 @@ void linkNeighbours(MeshObject& object) {
     // The same writes, in the same order, as the search over all faces.
     for (int i = 0; i < faceCount; ++i) {
         Face& face = object.faces[i];
-        face.facing = 3;
+        face.facing = facingUnclassified;
         for (int k = 0; k < 3; ++k) {
             const int group = groupOf[i * 3 + k];
             int match = -1;
             if (group >= 0)
                 match = groups[group].first / 3 != i ? groups[group].first : groups[group].firstOtherFace;
             if (match < 0) {
-                face.neighbours[k] = -2;
+                face.neighbours[k] = noNeighbour;
                 continue;
             }
             face.neighbours[k] = match / 3;
@@ -161,7 +152,7 @@ void computePlanes(MeshObject& object) {
         return;
     for (int i = 0; i < object.faceCount; ++i) {
         Face& face = object.faces[i];
-        if (!object.vertices || !faceValid(object, face)) {
+        if (!object.vertices || !faceInRange(object, face)) {
             std::fill(face.plane, face.plane + 4, 0.0);
             continue;
         }
@@ -180,7 +171,7 @@ void computePlanes(MeshObject& object) {
 
 void classifyFace(Face& face, float lx, float ly, float lz) {
     const double side = face.plane[0] * lx + face.plane[1] * ly + face.plane[2] * lz + face.plane[3];
-    face.facing = side > 0 ? 0 : 1;
+    face.facing = side > 0 ? facingLit : facingUnlit;
 }
 
 void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
@@ -191,27 +182,27 @@ void collectShadowQuads(MeshObject& object, float lx, float ly, float lz, bool r
     for (int f = 0; f < faceCount; ++f) {
         Face& face = object.faces[f];
         classifyFace(face, lx, ly, lz);
-        if (face.facing == 0) {
+        if (face.facing == facingLit) {
             for (int k = 0; k < 3; ++k) {
                 const int n = face.neighbours[k];
-                // -1 (never searched), -2 (none) and anything outside the object: no face there.
+                // neighbourNotSearched, noNeighbour and anything outside the object: no face there.
                 Face* neighbour = n >= 0 && n < faceCount ? &object.faces[n] : nullptr;
-                if (neighbour && neighbour->facing == 3)
+                if (neighbour && neighbour->facing == facingUnclassified)
                     classifyFace(*neighbour, lx, ly, lz);
                 Vec3 a, b;
-                if ((!neighbour || neighbour->facing == 1) && hasCorners(object) &&
-                    cornerValid(object, face.vertexIndex[k]) &&
-                    cornerValid(object, face.vertexIndex[(k + 1) % 3])) {
+                if ((!neighbour || neighbour->facing == facingUnlit) && hasCorners(object) &&
+                    vertexInRange(object, face.vertexIndex[k]) &&
+                    vertexInRange(object, face.vertexIndex[(k + 1) % 3])) {
                     a = object.vertices[face.vertexIndex[k]];
                     b = object.vertices[face.vertexIndex[(k + 1) % 3]];
                     quads.push_back({a, extrude(a, lx, ly, lz), b, extrude(b, lx, ly, lz)});
                 }
                 if (reset && neighbour)
-                    neighbour->facing = 3;
+                    neighbour->facing = facingUnclassified;
             }
         }
         if (reset)
-            face.facing = 3;
+            face.facing = facingUnclassified;
     }
 }
 

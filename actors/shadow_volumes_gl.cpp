@@ -6,17 +6,62 @@
 #include <GL/gl.h>
 
 #include "actors/actor.h"
+#include "actors/shadow_bounds.h"
 
 namespace {
 
-constexpr GLbitfield allAttributeGroups = 0xFFFFF;
 constexpr GLint stencilReference = 1;
 constexpr GLuint stencilMask = 0xFFFFFFFF;
+// Below the floor by more than the depth buffer resolves at any distance in view, so no part of
+// a volume that could still pass the depth test against the ground is cut away.
+constexpr double floorMargin = 0.5;
+// Pixels around the bounds: a fragment is made where its centre lies inside a triangle.
+constexpr int boundsPadding = 2;
+
+bool volumesLimited = false;
+bool volumesBounded = false;  // every volume since the limit fitted a rectangle
+double floorInEye[4] = {0, 0, 0, 1};
+ScreenRect touched;
+
+// Scissors the coming volume to where its parts above the floor can land.
+void scissorToFloor(const std::vector<ShadowQuad>& quads) {
+    VolumeView view;
+    glGetDoublev(GL_MODELVIEW_MATRIX, view.modelView);
+    glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
+    glGetIntegerv(GL_VIEWPORT, view.viewport);
+    for (int i = 0; i < 4; ++i)
+        view.floorPlane[i] = floorInEye[i];
+    ScreenRect rect;
+    if (!volumeBounds(quads, view, boundsPadding, rect)) {
+        volumesBounded = false;
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    touched = unite(touched, rect);
+    glScissor(rect.x, rect.y, rect.width, rect.height);
+    glEnable(GL_SCISSOR_TEST);
+}
 
 }  // namespace
 
+void limitShadowVolumesToFloor(float floorY) {
+    double viewMatrix[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
+    worldFloorInEye(viewMatrix, static_cast<double>(floorY) - floorMargin, floorInEye);
+    volumesLimited = true;
+    volumesBounded = true;
+    touched = ScreenRect{};
+}
+
+void unlimitShadowVolumes() { volumesLimited = false; }
+
+bool shadowVolumesTouched(ScreenRect& rect) {
+    rect = touched;
+    return volumesLimited && volumesBounded;
+}
+
 void Actor::drawShadowVolumes(const float* light, int part) {
-    glPushAttrib(allAttributeGroups);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
@@ -45,6 +90,9 @@ void Actor::drawShadowVolumes(const float* light, int part) {
 void Actor::emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset) {
     shadowQuads.clear();
     collectShadowQuads(object, lx, ly, lz, reset, shadowQuads);
+    // The second pass draws the same quads in the scissor the first set.
+    if (volumesLimited && !reset)
+        scissorToFloor(shadowQuads);
     for (const ShadowQuad& quad : shadowQuads) {
         glBegin(GL_TRIANGLE_STRIP);
         glVertex3f(quad.a.x, quad.a.y, quad.a.z);

@@ -13,18 +13,22 @@ void createEmptyTexture(unsigned& slot, int size, int components, unsigned pixel
 void beginOrtho2D(int left, int top, int right, int bottom);
 void endOrtho2D();  // pops the projection, leaves the modelview matrix selected
 
-// teaser: adds 0.9 x blurTexture over the whole window, top row at the top.
+// teaser: adds 0.9 x blurTexture over the whole window, top row at the top. Expects texturing on
+// (modulate). Saves nothing but the matrices: leaves lighting and depth testing on (whatever they
+// were), blending off with the function (GL_SRC_ALPHA, GL_ONE), blurTexture bound, the colour
+// (1, 1, 1, 0.9) and the modelview matrix selected.
 void drawBlurLayer();
-// teaser: renders the previous blur picture, the terrain (once the drive has started) and the
-// actors without shadows into the lower-left square and copies that square into blurTexture,
-// then clears colour and depth and restores the window viewport.
-void captureBlurLayer();
+// teaser: renders the previous blur picture and then `drawScene` (the display's choice of what
+// the blur shows; none when null) into the lower-left square and copies that square into
+// blurTexture, then clears colour and depth and restores the window viewport. Leaves the GL state
+// as drawBlurLayer does, and whatever drawScene changes.
+void captureBlurLayer(void (*drawScene)() = nullptr);
 // teaser: the capture decision at `now` seconds: captures when more than 1 / blurCaptureRate
 // seconds have passed since the last capture. True when it captured.
-bool captureBlurLayerIfDue(float now);
+bool captureBlurLayerIfDue(float now, void (*drawScene)() = nullptr);
 
 // teaser_accum: accumulation = factor x accumulation + (1 - factor) x frame; the frame then
-// shows the accumulation.
+// shows the accumulation. Changes no GL state.
 void accumulateBlur(float factor);
 // teaser_accum: zeroes the accumulation buffer (clear value 0), leaving other buffers alone.
 void clearAccumulation();

@@ -3,14 +3,12 @@
 // Main thread, GL.
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <vector>
 
-#include "actors/actor.h"
 #include "app/blur.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
-#include "scenery/light.h"
-#include "scenery/terrain.h"
 
 namespace {
 
@@ -75,36 +73,25 @@ void drawBlurLayer() {
 // A window smaller than the texture in either direction captures the largest power-of-two
 // square that it holds (the texture is redefined at that size and still stretched over the
 // whole window), so the copy never reads outside the frame and the layer shows a whole picture.
-void captureBlurLayer() {
+void captureBlurLayer(void (*drawScene)()) {
     const int side = blurCaptureSide(windowWidth, windowHeight, blurTextureSize);
     if (side == 0)
         return;
     glViewport(0, 0, side, side);
     drawBlurLayer();
-    float lightPosition[4] = {0, 0, 0, 1};
-    if (light) {
-        const Vec3 p = light->getPosition();
-        lightPosition[0] = p.x;
-        lightPosition[1] = p.y;
-        lightPosition[2] = p.z;
-    }
-    if (driveStarted && terrain)
-        terrain->draw();
-    if (leadActor)
-        leadActor->draw(lightPosition, false);
-    if (secondActor)
-        secondActor->draw(lightPosition, false);
+    if (drawScene)
+        drawScene();
     glBindTexture(GL_TEXTURE_2D, blurTexture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, windowWidth, windowHeight);
 }
 
-bool captureBlurLayerIfDue(float now) {
+bool captureBlurLayerIfDue(float now, void (*drawScene)()) {
     if (!blurCaptureDue(now, lastBlurCaptureTime, blurCaptureRate))
         return false;
     lastBlurCaptureTime = now;
-    captureBlurLayer();
+    captureBlurLayer(drawScene);
     return true;
 }
 

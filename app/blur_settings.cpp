@@ -1,11 +1,5 @@
-// app/blur_settings.cpp -- the blur settings that key l steps, and the capture rules, without OpenGL.
+// app/blur_settings.cpp -- the rules of the blur settings that key l steps and of the capture, without OpenGL.
 #include "app/blur_settings.h"
-
-int blurTextureSize = 512;
-int blurCaptureRate = 50;
-float lastBlurCaptureTime = 0.0f;
-unsigned blurTexture = 0;
-float blurFactor = 0.6f;
 
 namespace {
 

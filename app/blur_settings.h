@@ -1,11 +1,7 @@
-// app/blur_settings.h -- the blur settings that key l steps, without OpenGL.
+// app/blur_settings.h -- the rules of the blur settings that key l steps, without OpenGL.
 #pragma once
 
-extern int blurTextureSize;        // teaser: side of the blur texture and capture viewport, pixels
-extern int blurCaptureRate;        // teaser: captures per second at most; 0: none
-extern float lastBlurCaptureTime;  // teaser: seconds of the last capture
-extern unsigned blurTexture;       // teaser: GL texture name, made by the drive setup
-extern float blurFactor;           // teaser_accum: weight of the accumulated past frames
+// The settings themselves are program-wide variables (app/globals.h).
 
 int nextBlurCaptureRate(int rate);    // + 10 modulo 500
 float nextBlurFactor(float factor);   // + 0.1, above 0.9 back to 0.1 (single precision)

@@ -1,9 +1,13 @@
-// app/display.h -- the pieces of the display callback (onDisplay, app.h) that tests drive alone.
+// app/display.h -- the display callback and the pieces of it that tests drive alone.
 //
 // Main thread only; all of them issue GL calls (display_gl.cpp).
 #pragma once
 
-// The view of the screens and overlays: from the origin down -z, y up, on the current matrix.
+// The GLUT display callback: one frame of the screen that screenState names.
+void onDisplay();
+
+// The view of the screens and overlays: from the origin down -z, y up, multiplied onto the
+// current matrix. Changes no other state.
 void applyIdentityView();
 // Once, on the frame that has seen loading end: the drive's GL state, then the textures and
 // lists of terrain, second actor, lead actor and sky, in that order. Missing objects are skipped.
@@ -11,5 +15,6 @@ void handOffToDrive();
 // Darkens to 20% every pixel whose stencil value is not 0 (and whose depth is not nearer than
 // the middle of the range); leaves the stencil buffer and all GL state as they were.
 void drawShadowDarkening();
-// Red, green and blue lines of length 100 along x, y and z from the world origin.
+// Red, green and blue lines of length 100 along x, y and z from the world origin, as the caller
+// has lighting and texturing set. Changes only the current colour, which it leaves blue.
 void drawWorldAxes();

@@ -4,7 +4,8 @@
 #include <GL/glu.h>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "actors/shadow_bounds.h"
+#include "app/gl_setup.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/overlay.h"
@@ -38,21 +39,48 @@ void drawStatusText() {
     glEnable(GL_LIGHTING);
 }
 
+// The light's position for the actors; the fourth component is Actor::draw's to set before it
+// uses the position for shadows.
+void readLightPosition(float position[4]) {
+    position[0] = position[1] = position[2] = 0.0f;
+    position[3] = 1.0f;
+    if (light) {
+        const Vec3 at = light->getPosition();
+        position[0] = at.x;
+        position[1] = at.y;
+        position[2] = at.z;
+    }
+}
+
+// What the teaser's blur captures: the terrain once the drive has started and the actors without
+// shadows; the sky is left out.
+void drawBlurCaptureScene() {
+    float lightPosition[4];
+    readLightPosition(lightPosition);
+    if (driveStarted && terrain)
+        terrain->draw();
+    if (leadActor)
+        leadActor->draw(lightPosition, false);
+    if (secondActor)
+        secondActor->draw(lightPosition, false);
+}
+
 void drawDriveFrame() {
     if (camera)
         camera->applyView();
+    // Seen from above the ground, the volumes' parts below its lowest point are hidden by it. Without
+    // the terrain, or from below, they show, and stay whole.
+    if (shadowsEnabled && drawTerrain && terrain && terrain->hasFloor && camera &&
+        camera->eye.y > terrain->floorHeight)
+        limitShadowVolumesToFloor(terrain->floorHeight);
+    else
+        unlimitShadowVolumes();
 
-    // The fourth component is Actor::draw's to set before it uses the position for shadows.
-    float lightPosition[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    if (light) {
-        const Vec3 at = light->getPosition();
-        lightPosition[0] = at.x;
-        lightPosition[1] = at.y;
-        lightPosition[2] = at.z;
-    }
+    float lightPosition[4];
+    readLightPosition(lightPosition);
 
     if (blurEnabled)
-        variant::beforeScene();
+        variant::beforeScene(drawBlurCaptureScene);
     if (drawTerrain && terrain && terrain->draw() != 0)
         reportError("loadObjects", "cannot draw terrain");
     if (drawSky && sky)
@@ -103,7 +131,16 @@ void handOffToDrive() {
 }
 
 void drawShadowDarkening() {
+    // Only where a volume can have left a count.
+    ScreenRect touched;
+    const bool bounded = shadowVolumesTouched(touched);
+    if (bounded && (touched.width <= 0 || touched.height <= 0))
+        return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    if (bounded) {
+        glScissor(touched.x, touched.y, touched.width, touched.height);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);

@@ -3,7 +3,7 @@
 // Main thread. The order of the steps within a tick matters (tilts before updates, drive
 // before park): each Actor::update also advances the actor's tilt and spin.
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -16,8 +16,6 @@ constexpr int leadLoopEnd = 150;      // street_2: the free loop rewinds above t
 constexpr int secondLoopEnd = 300;    // street: the free loop rewinds above this
 constexpr int leadJoins = 100;        // street: the lead actor starts when the second hands out this
 constexpr int cameraRunStarts = 140;  // street: the camera run starts when the second hands out this
-constexpr int cameraWaitsAt = 570;    // camera path: the camera stops here and waits
-constexpr int leadRestartsAt = 370;   // camera path: the lead actor jumps back to its start here
 constexpr int lapSample = 1;          // street: the second actor has just completed a lap
 constexpr int leadJumpTo = 120;       // street_2: where the lead actor jumps after the first lap
 constexpr int secondJumpTo = 280;     // street: where the second actor jumps after the first lap
@@ -65,18 +63,6 @@ void cameraStep() {
     cameraTarget = {position.x, position.y, position.z, dx, dy, dz};
 }
 
-void restartScript() {
-    lapCounter = 0;
-    camera->reset();
-    cameraPath->rewind();
-    cameraStep();
-    driveStarted = false;
-    driveState = FreeLoop;
-    driveWaiting = false;
-    street2Path->setCurrent(0);
-    streetPath->setCurrent(0);
-}
-
 void cameraRun() {
     const StreetStep second = stepStreet(*streetPath);
     if (second.index == secondTiltSample)
@@ -93,7 +79,7 @@ void cameraRun() {
             if (iS == lapSample) {
                 ++lapCounter;
                 if (lapCounter == lapsBeforeRestart) {
-                    restartScript();
+                    restartScript(StreetPaths::Rewind);
                 } else {
                     street2Path->setCurrent(leadJumpTo);
                     streetPath->setCurrent(secondJumpTo);
@@ -117,6 +103,20 @@ void cameraRun() {
 }
 
 }  // namespace
+
+void restartScript(StreetPaths streets) {
+    lapCounter = 0;
+    camera->reset();
+    cameraPath->rewind();
+    cameraStep();
+    driveStarted = false;
+    driveState = FreeLoop;
+    driveWaiting = false;
+    if (streets == StreetPaths::Rewind) {
+        street2Path->setCurrent(0);
+        streetPath->setCurrent(0);
+    }
+}
 
 void updateDrive(int /*unused*/) {
     if (screenState != Drive)

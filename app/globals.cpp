@@ -1,42 +1,47 @@
 // app/globals.cpp -- the program-wide state with its initial values.
 #include "app/globals.h"
 
-int screenState = Title;
-bool driveStarted = false;
-bool paused = false;
-bool drawTerrain = true;
-bool drawSky = true;
-bool cullBackFaces = true;
-bool blurEnabled = true;
-bool shadowsEnabled = true;
-bool showAxes = false;
-bool showPathDebug = false;
-double fieldOfViewY = 90.0;
-double driveNearPlane = 1.0;
-double driveFarPlane = 10000.0;
-int windowWidth = 800;
-int windowHeight = 600;
-float currentTime = 0.0f;
-float frameCount = 0.0f;
-float lastFpsTime = 0.0f;
-float lastTickTime = 0.0f;
-int framesPerSecond = 0;
-int blinkCounter = 0;
-int driveState = FreeLoop;
-bool driveWaiting = false;
-bool cameraArrived = true;
-CameraTarget cameraTarget;
-int cameraPathIndex = 0;
-int lapCounter = 0;
+ProgramState programState;
 
-Light* light = nullptr;
-TitleScreen* titleScreen = nullptr;
-EndScreen* endScreen = nullptr;
-Actor* leadActor = nullptr;
-Actor* secondActor = nullptr;
-Terrain* terrain = nullptr;
-Sky* sky = nullptr;
-Camera* camera = nullptr;
-PathCurve* street2Path = nullptr;
-PathCurve* streetPath = nullptr;
-PathCurve* cameraPath = nullptr;
+ScreenState &screenState = programState.screenState;
+bool &driveStarted = programState.driveStarted;
+bool &paused = programState.paused;
+bool &drawTerrain = programState.drawTerrain;
+bool &drawSky = programState.drawSky;
+bool &cullBackFaces = programState.cullBackFaces;
+bool &blurEnabled = programState.blurEnabled;
+bool &shadowsEnabled = programState.shadowsEnabled;
+bool &showAxes = programState.showAxes;
+bool &showPathDebug = programState.showPathDebug;
+int &windowWidth = programState.windowWidth;
+int &windowHeight = programState.windowHeight;
+float &currentTime = programState.currentTime;
+float &frameCount = programState.frameCount;
+float &lastFpsTime = programState.lastFpsTime;
+float &lastTickTime = programState.lastTickTime;
+int &framesPerSecond = programState.framesPerSecond;
+int &blinkCounter = programState.blinkCounter;
+DriveState &driveState = programState.driveState;
+bool &driveWaiting = programState.driveWaiting;
+bool &cameraArrived = programState.cameraArrived;
+CameraTarget &cameraTarget = programState.cameraTarget;
+int &cameraPathIndex = programState.cameraPathIndex;
+int &lapCounter = programState.lapCounter;
+int &blurCaptureRate = programState.blurCaptureRate;
+float &lastBlurCaptureTime = programState.lastBlurCaptureTime;
+unsigned &blurTexture = programState.blurTexture;
+float &blurFactor = programState.blurFactor;
+
+void resetProgramState() { programState = ProgramState{}; }
+
+Light *light = nullptr;
+TitleScreen *titleScreen = nullptr;
+EndScreen *endScreen = nullptr;
+Actor *leadActor = nullptr;
+Actor *secondActor = nullptr;
+Terrain *terrain = nullptr;
+Sky *sky = nullptr;
+Camera *camera = nullptr;
+PathCurve *street2Path = nullptr;
+PathCurve *streetPath = nullptr;
+PathCurve *cameraPath = nullptr;

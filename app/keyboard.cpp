@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "app/loading.h"
 #include "paths/camera.h"
@@ -33,18 +33,8 @@ bool sceneObjectsReady() {
 void restartDrive() {
     if (!sceneObjectsReady() || !camera || !cameraPath)
         return;
-    lapCounter = 0;
-    camera->reset();
-    cameraPath->rewind();
-    PathPoint position{0, 0, 0};
-    double dx = 0, dy = 0, dz = 0;
-    int index = 0;
-    cameraPath->step(position, &dx, &dy, &dz, true, false, &index);
-    cameraTarget = {position.x, position.y, position.z, dx, dy, dz};
-    cameraPathIndex = index;
-    driveStarted = false;
-    driveState = FreeLoop;
-    driveWaiting = false;
+    // The free loop goes on from the actors' current samples.
+    restartScript(StreetPaths::KeepPlace);
 }
 
 void handleKey(unsigned char key, const KeyActions& actions) {

@@ -1,8 +1,11 @@
-// app/keyboard.h -- the key table, without OpenGL: toggles, screen changes, the drive restart.
+// app/keyboard.h -- the keyboard callback and the key table: toggles, screen changes, the drive restart.
 //
 // Main thread only. The keyboard callback (keyboard_gl.cpp) hands in the effects that need the
-// window's GL context, so the table itself runs in tests without one.
+// window's GL context, so the table itself (keyboard.cpp) runs in tests without one.
 #pragma once
+
+// The GLUT keyboard callback; the mouse position is ignored.
+void onKeyboard(unsigned char key, int x, int y);
 
 struct KeyActions {
     void (*leaveDrive)();            // Escape, before the screen changes to End
@@ -14,6 +17,10 @@ struct KeyActions {
 // Keys that act on scene objects (m, and d during a started drive) are ignored until the loader
 // thread has been seen to end.
 void handleKey(unsigned char key, const KeyActions& actions);
+
+// Key d during a started drive: the script from its start, the street paths where they are.
+// Ignored until the scene objects exist.
+void restartDrive();
 
 // True when the scene objects exist and may be read: on the drive, or on an end screen once the
 // loader thread has ended. Never blocks.

@@ -3,7 +3,7 @@
 // Main thread only.
 #include <GL/gl.h>
 
-#include "app/app.h"
+#include "app/gl_setup.h"
 #include "app/keyboard.h"
 #include "app/variant.h"
 

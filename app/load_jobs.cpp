@@ -5,8 +5,8 @@
 #include <string>
 
 #include "actors/actor.h"
-#include "app/app.h"
 #include "app/globals.h"
+#include "app/load_jobs.h"
 #include "app/show_files.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -49,7 +49,7 @@ void loadPaths() {
         {cameraPathFile.file, cameraPathFile.sampleCount, &cameraPath},
     };
     for (const PathJob& job : jobs) {
-        const std::string path = std::string(modelFolder) + job.file;
+        const std::string path = modelPath(job.file);
         // A fresh pointer per file: a file that cannot be read gives no points, never the
         // points of the file before it.
         PathPoint* points = nullptr;

@@ -1,8 +1,19 @@
 // app/main.cpp -- program entry: the full-screen question, the window, the callbacks, GLUT's loop.
 #include <GL/freeglut.h>
 
-#include "app/app.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/display.h"
+#include "app/gl_setup.h"
+#include "app/keyboard.h"
+#include "app/pacing.h"
+#include "app/reshape.h"
 #include "app/variant.h"
+#include "log/message_log.h"
+#include "platform/display_check.h"
 #include "platform/prompt.h"
 
 namespace {
@@ -12,6 +23,14 @@ constexpr int initialWindowHeight = 600;
 constexpr int initialWindowX = 10;
 constexpr int initialWindowY = 10;
 
+// GLUT's own fatal errors and warnings become our report lines; GLUT ends the process with
+// status 1 after an error.
+void reportGlut(void (*sink)(const char*, const char*), const char* format, va_list arguments) {
+    sink("GLUT", reportMessageV(format, arguments).c_str());
+}
+void onGlutError(const char* format, va_list arguments) { reportGlut(reportError, format, arguments); }
+void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -19,6 +38,15 @@ int main(int argc, char** argv) {
     const bool fullScreen =
         platform::askYesNo("Running Fullscreen Mode?", "Switch to FullScreen?") != platform::Answer::No;
 
+    // A display that is missing, unreachable or without the visual this program needs is said in
+    // one line of our own, before GLUT would end the process with its own message.
+    std::string problem;
+    if (!platform::checkDisplay(platform::displayName(argc, argv), variant::displayMode(), problem)) {
+        reportError("main", problem.c_str());
+        return EXIT_FAILURE;
+    }
+    glutInitErrorFunc(onGlutError);
+    glutInitWarningFunc(onGlutWarning);
     glutInitWindowSize(initialWindowWidth, initialWindowHeight);
     glutInitWindowPosition(initialWindowX, initialWindowY);
     glutInit(&argc, argv);

@@ -23,7 +23,7 @@ void framesPerSecondText(int rate, char text[framesPerSecondTextSize]) {
 
 int wrapBlinkCounter(int counter) { return counter == blinkPeriod ? 0 : counter; }
 
-const char* statusText(bool started, int counter, int state, bool waiting) {
+const char* statusText(bool started, int counter, DriveState state, bool waiting) {
     if (!started)
         return "Press d to start";
     if (counter <= blinkThreshold)

@@ -2,7 +2,6 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
-#include "app/app.h"
 #include "app/globals.h"
 #include "app/overlay.h"
 

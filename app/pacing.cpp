@@ -1,5 +1,5 @@
 // app/pacing.cpp -- the frame pacing rule: frames-per-second report and the 30 Hz tick.
-#include "app/app.h"
+#include "app/pacing.h"
 #include "app/globals.h"
 
 namespace {

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-#include "app/app.h"
+#include "app/drive.h"
+#include "app/pacing.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 

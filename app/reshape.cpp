@@ -1,5 +1,5 @@
 // app/reshape.cpp -- the projection's aspect for a window size, without OpenGL.
-#include "app/app.h"
+#include "app/reshape.h"
 
 double projectionAspect(int width, int height) {
     if (height <= 0)

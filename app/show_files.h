@@ -5,9 +5,16 @@
 // models, pictures and point files are relative to modelFolder; the music's to the working
 // directory. Every name is used with its exact upper and lower case.
 #pragma once
+#include <string>
+
 #include "assets/model3ds.h"
+#include "platform/data_dir.h"
 
 constexpr const char* modelFolder = "models/";
+
+// The path to open for a model, picture or point file: modelFolder in the data directory (the
+// working directory, or the installed pack; platform/data_dir.h).
+inline std::string modelPath(const std::string& file) { return platform::dataPath(modelFolder + file); }
 
 constexpr const char* terrainModelFile = "terrain.3DS";
 constexpr const char* skyModelFile = "sky.3ds";

@@ -21,7 +21,7 @@ TitleScreen::~TitleScreen() {
     delete loadingModelSecond;
 }
 
-TitleOverlay TitleScreen::advanceFrame(int& state) {
+TitleOverlay TitleScreen::advanceFrame(ScreenState& state) {
     // One title moves at a time, one sample per displayed frame.
     for (TextModel* title : titleModels) {
         if (title && title->isAnimating()) {

@@ -4,7 +4,8 @@
 #pragma once
 #include <memory>
 
-#include "app/app.h"
+#include "app/load_jobs.h"
+#include "app/globals.h"
 #include "assets/texture.h"
 #include "platform/loader_thread.h"
 
@@ -26,13 +27,15 @@ public:
     TitleScreen(const TitleScreen&) = delete;
     TitleScreen& operator=(const TitleScreen&) = delete;
 
-    // One frame; reads and changes `state` (a ScreenState). True only on the frame that has
-    // seen the loader thread end and set `state` to Drive.
-    bool runFrame(int& state);
+    // One frame; reads and changes `state`. True only on the frame that has
+    // seen the loader thread end and set `state` to Drive. GL: expects the identity view on the
+    // modelview matrix; leaves lighting on (off on the Finished frame, which draws only the
+    // background) and texturing and the colour as the last text model left them.
+    bool runFrame(ScreenState& state);
 
     // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
     // loader (app/loading.h), polls it without blocking and alternates the loading texts.
-    TitleOverlay advanceFrame(int& state);
+    TitleOverlay advanceFrame(ScreenState& state);
 
     int loadingFrameCounter = 0;
     TextureTable textures = {};

@@ -27,7 +27,7 @@ constexpr TextSpec loadingFirstSpec = {loadingFirstTextFile, -25, -30, -25, -30,
 constexpr TextSpec loadingSecondSpec = {loadingSecondTextFile, -25, -30, -25, -30, 70};
 
 TextModel* makeText(const TextSpec& spec) {
-    const std::string path = std::string(modelFolder) + spec.file;
+    const std::string path = modelPath(spec.file);
     return new TextModel(path.c_str(), spec.sx, spec.sy, 0.0, spec.ex, spec.ey, 0.0, spec.steps);
 }
 
@@ -44,7 +44,7 @@ TitleScreen::TitleScreen() {
     loadingModelSecond = makeText(loadingSecondSpec);
 }
 
-bool TitleScreen::runFrame(int& state) {
+bool TitleScreen::runFrame(ScreenState& state) {
     drawBackgroundPicture(textures[backgroundPictureSlot]);
 
     // The key-d model and the loading texts are drawn unlit and untextured, as the background left it.

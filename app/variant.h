@@ -9,7 +9,9 @@ namespace variant {
 unsigned displayMode();  // GLUT display mode of the window
 void onKeyL();           // what key l adjusts
 void setupDrive();       // at the drive's GL setup (teaser: the blur texture)
-void beforeScene();      // drive frame, after camera and light (teaser: capture decision)
+// Drive frame, after camera and light (teaser: the capture decision; drawScene draws what the
+// capture shows).
+void beforeScene(void (*drawScene)() = nullptr);
 void blurLayer();        // drive frame, after the actors: the blur layer
 
 }  // namespace variant

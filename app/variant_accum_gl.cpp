@@ -25,7 +25,7 @@ void onKeyL() { blurFactor = nextBlurFactor(blurFactor); }
 // first frames from blending with whatever the buffer held (they fade in from black instead).
 void setupDrive() { clearAccumulation(); }
 
-void beforeScene() {}
+void beforeScene(void (*)()) {}
 
 void blurLayer() {
     if (blurEnabled)

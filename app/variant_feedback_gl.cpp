@@ -32,9 +32,9 @@ void onKeyL() {
 
 void setupDrive() { createEmptyTexture(blurTexture, blurTextureSize, blurTextureComponents, GL_RGB); }
 
-void beforeScene() {
+void beforeScene(void (*drawScene)()) {
     if (blurEnabled)
-        captureBlurLayerIfDue(static_cast<float>(platform::milliseconds()) * secondsPerMillisecond);
+        captureBlurLayerIfDue(static_cast<float>(platform::milliseconds()) * secondsPerMillisecond, drawScene);
 }
 
 void blurLayer() {

@@ -31,11 +31,20 @@ struct MaterialInfo {
     int textureId = 0;                     // slot in the owner's texture table, set by loadTextures
 };
 
+// Face::facing, the shadow classification against the light.
+constexpr int facingLit = 0;           // the light is strictly in front of the face's plane
+constexpr int facingUnlit = 1;
+constexpr int facingUnclassified = 3;  // not classified since the neighbour search or the last pass
+// Face::neighbours codes besides a face index.
+constexpr int neighbourNotSearched = -1;
+constexpr int noNeighbour = -2;  // no other face shares the edge
+
 struct Face {
     int vertexIndex[3] = {0, 0, 0};  // corners 0, 1, 2 into the object's vertices
-    int facing = 3;                  // shadow classification: 0 lit, 1 unlit, 3 not yet classified
+    int facing = facingUnclassified;  // facingLit, facingUnlit or facingUnclassified
     double plane[4] = {0, 0, 0, 0};  // a, b, c, d with (a, b, c) towards the counter-clockwise side
-    int neighbours[3] = {-1, -1, -1};  // face across edge k; -1 not searched, -2 none
+    // Face across edge k (corners k, k + 1), or neighbourNotSearched, or noNeighbour.
+    int neighbours[3] = {neighbourNotSearched, neighbourNotSearched, neighbourNotSearched};
 };
 
 struct MeshObject {
@@ -61,3 +70,22 @@ struct Model3ds {
     std::vector<MaterialInfo> materials;
     std::vector<MeshObject> objects;
 };
+
+// The model's invariants, asked in one place. The 3DS reader keeps them for what it reads (it
+// drops faces with a corner outside the vertices); models made elsewhere (tests, benchmarks, a
+// damaged file's remains) need not, so every consumer asks here instead of trusting them.
+
+// The mesh objects that really exist: objectCount, never below 0 nor beyond the records held.
+inline int existingObjects(const Model3ds& model) {
+    const int held = static_cast<int>(model.objects.size());
+    return model.objectCount < held ? (model.objectCount < 0 ? 0 : model.objectCount) : held;
+}
+// True when `vertexIndex` names one of the object's vertexCount vertices.
+inline bool vertexInRange(const MeshObject& object, int vertexIndex) {
+    return vertexIndex >= 0 && vertexIndex < object.vertexCount;
+}
+// True when all three corners of `face` name vertices of the object.
+inline bool faceInRange(const MeshObject& object, const Face& face) {
+    return vertexInRange(object, face.vertexIndex[0]) && vertexInRange(object, face.vertexIndex[1]) &&
+           vertexInRange(object, face.vertexIndex[2]);
+}

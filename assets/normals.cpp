@@ -41,13 +41,10 @@ void generateObjectNormals(MeshObject& object) {
     Accumulator* acc = accumulators.get();
     const Vec3* vertices = object.vertices.get();
     if (vertices && object.faces) {
-        const auto inRange = [vertexCount](int index) {
-            return static_cast<unsigned>(index) < static_cast<unsigned>(vertexCount);
-        };
         for (int f = 0; f < object.faceCount; ++f) {
             const int* index = object.faces[f].vertexIndex;
             const int a = index[0], b = index[1], c = index[2];
-            if (!inRange(a) || !inRange(b) || !inRange(c))
+            if (!faceInRange(object, object.faces[f]))
                 continue;
             const Vec3 p0 = vertices[a], p1 = vertices[b], p2 = vertices[c];
             const Vec3 faceNormal = vecmath::cross(floatDifference(p0, p2), floatDifference(p2, p1));
@@ -84,7 +81,7 @@ void generateObjectNormals(MeshObject& object) {
 }  // namespace
 
 void generateNormals(Model3ds& model) {
-    const size_t count = model.objectCount > 0 ? static_cast<size_t>(model.objectCount) : 0;
-    for (size_t i = 0; i < count && i < model.objects.size(); ++i)
+    const int count = existingObjects(model);
+    for (int i = 0; i < count; ++i)
         generateObjectNormals(model.objects[i]);
 }

@@ -6,9 +6,14 @@
 
 #include <strings.h>
 
-std::string findFileIgnoringCase(const std::string& path) {
-    if (access(path.c_str(), F_OK) == 0)
+std::string findFileIgnoringCase(const std::string& path, int* matchCount) {
+    if (matchCount)
+        *matchCount = 0;
+    if (access(path.c_str(), F_OK) == 0) {
+        if (matchCount)
+            *matchCount = 1;
         return path;
+    }
     // Real 3DS files store upper-case 8.3 names; the files on disk keep the case they were made with.
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
@@ -25,6 +30,8 @@ std::string findFileIgnoringCase(const std::string& path) {
         }
     }
     closedir(directory);
+    if (matchCount)
+        *matchCount = matches;
     // Two files that differ only in case leave no way to choose: none is taken.
     if (matches != 1)
         return {};

@@ -6,31 +6,37 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/show_files.h"
 #include "assets/texture.h"
 #include "log/message_log.h"
 #include "platform/picture.h"
 
 namespace {
 
-constexpr size_t messageSize = 255;  // a report's text: 254 characters and the terminator
-
 void reportCut(void (*sink)(const char*, const char*), const char* source, const std::string& message) {
-    sink(source, message.substr(0, messageSize - 1).c_str());
+    sink(source, cutReportMessage(message).c_str());
 }
 
 }  // namespace
 
 void loadTexture(TextureTable& table, const char* file, int slot) {
-    const std::string wanted = std::string("models/") + (file ? file : "");
+    const std::string wanted = modelPath(file ? file : "");
     if (slot < 0 || slot >= textureTableSize) {
         reportCut(reportError, "loadTexture",
                   "No texture slot " + std::to_string(slot) + " for the picture " + wanted);
         return;
     }
-    const std::string path = findFileIgnoringCase(wanted);
+    int matches = 0;
+    const std::string path = findFileIgnoringCase(wanted, &matches);
     platform::ImageRecord image;
-    if (path.empty() || !platform::readBmpFile(path.c_str(), image)) {
-        // A scene without its pictures is not worth showing, but the failure is said, not hidden.
+    platform::BmpInfo info;
+    if (path.empty() || !platform::readBmpFile(path.c_str(), image, info)) {
+        // A scene without its pictures is not worth showing, but the failure is said, not hidden:
+        // first why, then which picture.
+        if (path.empty())
+            info.problem = matches == 0 ? "no such file, in any case of its letters"
+                                        : std::to_string(matches) + " files match it ignoring case";
+        reportCut(reportError, "loadTexture", wanted + ": " + info.problem);
         reportCut(reportError, "loadTexture", "Unable to read the picture: " + wanted + "!");
         std::exit(EXIT_FAILURE);
     }

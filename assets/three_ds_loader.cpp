@@ -7,15 +7,15 @@
 // model keeps what was read before it.
 #include "assets/three_ds_loader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "assets/normals.h"
 #include "log/message_log.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ constexpr uint32_t faceSize = 8;      // three corners and the flags, 16 bits ea
 // Real files nest five levels deep; every level costs only six bytes, so a hostile file could
 // otherwise recurse until the stack runs out.
 constexpr int maxChunkDepth = 32;
-constexpr size_t messageSize = 255;  // a report's text: 254 characters and the terminator
 constexpr int newestVersion = 3;
 
 const char* const importSource = "Import3DS";
@@ -50,12 +49,11 @@ const char* const importSource = "Import3DS";
 __attribute__((format(printf, 3, 4)))
 #endif
 void report(void (*sink)(const char*, const char*), const char* source, const char* format, ...) {
-    char message[messageSize];
     va_list arguments;
     va_start(arguments, format);
-    vsnprintf(message, sizeof message, format, arguments);
+    const std::string message = reportMessageV(format, arguments);
     va_end(arguments);
-    sink(source, message);
+    sink(source, message.c_str());
 }
 
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -97,12 +95,23 @@ struct ThreeDsLoader::Source {
         if (stopped)
             return;
         stopped = true;
-        char detail[messageSize];
         va_list arguments;
         va_start(arguments, format);
-        vsnprintf(detail, sizeof detail, format, arguments);
+        const std::string detail = reportMessageV(format, arguments);
         va_end(arguments);
-        report(reportWarning, importSource, "%s, byte %zu: %s; keeping what was read before it", name, at, detail);
+        report(reportWarning, importSource, "%s, byte %zu: %s; keeping what was read before it", name, at,
+               detail.c_str());
+    }
+    // A repair that lets the import go on: one warning naming the file.
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    void warn(const char* format, ...) const {
+        va_list arguments;
+        va_start(arguments, format);
+        const std::string detail = reportMessageV(format, arguments);
+        va_end(arguments);
+        report(reportWarning, importSource, "%s: %s", name, detail.c_str());
     }
     // The next n bytes of `chunk` (n no more than its unread length), or null when the file ends first.
     const unsigned char* take(ChunkHeader& chunk, uint32_t n) {
@@ -119,33 +128,12 @@ struct ThreeDsLoader::Source {
 };
 
 bool ThreeDsLoader::Import3DS(Model3ds& model, const char* path) {
-    FILE* stream = path ? fopen(path, "rb") : nullptr;
-    if (!stream) {
+    std::vector<unsigned char> bytes;
+    if (!platform::readWholeFile(path, bytes)) {
         report(reportError, importSource, "Unable to find the file: %s!", path ? path : "");
         return false;
     }
-    // The whole file in one buffer; one byte more than its size so that the read meeting the end
-    // needs no growth. Files that do not tell their size (pipes) grow the buffer as they go.
-    struct stat info;
-    size_t capacity = 1 << 16;
-    if (fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        capacity = static_cast<size_t>(info.st_size) + 1;
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[capacity]);
-    size_t size = 0;
-    for (;;) {
-        if (size == capacity) {
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[capacity * 2]);
-            std::memcpy(larger.get(), buffer.get(), size);
-            buffer = std::move(larger);
-            capacity *= 2;
-        }
-        const size_t got = fread(buffer.get() + size, 1, capacity - size, stream);
-        if (got == 0)
-            break;
-        size += got;
-    }
-    fclose(stream);
-    return Import3DSFromMemory(model, buffer.get(), size, path);
+    return Import3DSFromMemory(model, bytes.data(), bytes.size(), path);
 }
 
 bool ThreeDsLoader::Import3DSFromMemory(Model3ds& model, const unsigned char* data, size_t size,
@@ -164,6 +152,9 @@ bool ThreeDsLoader::Import3DSFromMemory(Model3ds& model, const unsigned char* da
         source.stop(0, "the main chunk has length %u", main.length);
     else
         ProcessNextChunk(model, main);
+    if (!source.stopped && source.pos < size)
+        source.warn("%zu bytes after the main chunk (which ends at byte %zu) are ignored", size - source.pos,
+                    source.pos);
     repairObjects(model);
     generateNormals(model);
     file = nullptr;
@@ -331,6 +322,7 @@ void ThreeDsLoader::ProcessMaterialChunks(Model3ds& model, ChunkHeader& parent) 
 
 uint32_t ThreeDsLoader::ReadName(ChunkHeader& chunk, char* buffer) {
     // Up to and including the zero byte, within the chunk; longer names are cut to the field.
+    const size_t at = file->pos;
     const uint32_t limit = file->available(chunk);
     const unsigned char* start = file->data + file->pos;
     const void* zero = std::memchr(start, 0, limit);
@@ -341,19 +333,40 @@ uint32_t ThreeDsLoader::ReadName(ChunkHeader& chunk, char* buffer) {
     const uint32_t read = zero ? length + 1 : length;
     file->pos += read;
     chunk.consumed += read;
-    if (!zero && limit < remaining(chunk) + read)
+    if (!zero && limit < remaining(chunk) + read) {
         file->stop(file->pos, "the file ends inside chunk 0x%04X", chunk.id);
+        return read;
+    }
+    if (!zero)
+        file->warn("the name at byte %zu has no terminating zero inside its chunk 0x%04X; the chunk's last %u bytes "
+                   "are taken as the name",
+                   at, chunk.id, length);
+    warnIfCut(chunk, at, length);
     return read;
 }
 
+void ThreeDsLoader::warnIfCut(const ChunkHeader& chunk, size_t at, uint32_t length) {
+    if (length > nameFieldSize - 1)
+        file->warn("the name of %u bytes at byte %zu in chunk 0x%04X is cut to %u", length, at, chunk.id,
+                   nameFieldSize - 1);
+}
+
 void ThreeDsLoader::readText(ChunkHeader& chunk, char* field) {
+    const size_t at = file->pos;
     const uint32_t n = remaining(chunk);
     const unsigned char* bytes = file->take(chunk, n);
     if (!bytes)
         return;
-    const uint32_t stored = std::min<uint32_t>(n, nameFieldSize - 1);
+    const void* zero = std::memchr(bytes, 0, n);
+    const uint32_t length = zero ? static_cast<uint32_t>(static_cast<const unsigned char*>(zero) - bytes) : n;
+    const uint32_t stored = std::min<uint32_t>(length, nameFieldSize - 1);
     std::memset(field, 0, nameFieldSize);
     std::memcpy(field, bytes, stored);
+    if (!zero && n > 0)
+        file->warn("the name at byte %zu has no terminating zero inside its chunk 0x%04X; the chunk's %u bytes are "
+                   "taken as the name",
+                   at, chunk.id, n);
+    warnIfCut(chunk, at, length);
 }
 
 void ThreeDsLoader::readVersion(ChunkHeader& chunk) {
@@ -366,6 +379,8 @@ void ThreeDsLoader::readVersion(ChunkHeader& chunk) {
 void ThreeDsLoader::ReadDiffuseColor(MaterialInfo& material, ChunkHeader& chunk) {
     const uint32_t left = remaining(chunk);
     if (left < headerSize) {
+        file->warn("chunk 0x%04X at byte %zu holds no colour chunk; the material keeps colour 0 0 0", chunk.id,
+                   file->pos - headerSize);
         skipRest(chunk);
         return;
     }
@@ -380,8 +395,12 @@ void ThreeDsLoader::ReadDiffuseColor(MaterialInfo& material, ChunkHeader& chunk)
     }
     // The first three data bytes: red, green, blue of the 24-bit colour form.
     const uint32_t n = std::min<uint32_t>(remaining(color), sizeof material.color);
-    if (const unsigned char* bytes = file->take(color, n))
+    if (const unsigned char* bytes = file->take(color, n)) {
         std::memcpy(material.color, bytes, n);
+        if (n < sizeof material.color)
+            file->warn("colour chunk 0x%04X at byte %zu holds %u of its 3 bytes; the missing ones are 0", color.id,
+                       at, n);
+    }
     skipRest(color);
     chunk.consumed += color.consumed;
 }
@@ -400,6 +419,9 @@ bool ThreeDsLoader::readCount(ChunkHeader& chunk, const MeshObject& object, uint
 }
 
 void ThreeDsLoader::ReadVertexList(MeshObject& object, ChunkHeader& chunk) {
+    if (object.vertices)
+        file->warn("object \"%s\" has a second vertex list (chunk 0x%04X); it replaces the first, of %d entries",
+                   object.name, chunk.id, object.vertexCount);
     object.vertexCount = 0;
     object.vertices.reset();
     uint32_t count = 0;
@@ -421,6 +443,9 @@ void ThreeDsLoader::ReadVertexList(MeshObject& object, ChunkHeader& chunk) {
 }
 
 void ThreeDsLoader::ReadTexCoordList(MeshObject& object, ChunkHeader& chunk) {
+    if (object.texCoords)
+        file->warn("object \"%s\" has a second texture coordinate list (chunk 0x%04X); it replaces the first, of %d entries",
+                   object.name, chunk.id, object.texCoordCount);
     object.texCoordCount = 0;
     object.texCoords.reset();
     uint32_t count = 0;
@@ -442,6 +467,9 @@ void ThreeDsLoader::ReadTexCoordList(MeshObject& object, ChunkHeader& chunk) {
 }
 
 void ThreeDsLoader::ReadFaceList(MeshObject& object, ChunkHeader& chunk) {
+    if (object.faces)
+        file->warn("object \"%s\" has a second face list (chunk 0x%04X); it replaces the first, of %d entries",
+                   object.name, chunk.id, object.faceCount);
     object.faceCount = 0;
     object.faces.reset();
     uint32_t count = 0;

@@ -22,7 +22,8 @@ class ThreeDsLoader {
 public:
     // Reads `path` (opened exactly as given) into `model`, which must be empty, then computes
     // the normals. True when the file opened and began with the main chunk. A damaged file keeps
-    // what was read before the damage; every fault is reported as a warning.
+    // what was read before the damage; every fault, and every repair the reader makes (a name cut
+    // or without its zero, a colour or list filled in, faces dropped), is reported as a warning.
     bool Import3DS(Model3ds& model, const char* path);
     // Same, from bytes in memory (the fuzzer's and the tests' door); `name` is used in reports.
     bool Import3DSFromMemory(Model3ds& model, const unsigned char* data, size_t size, const char* name);
@@ -39,6 +40,7 @@ private:
     void ProcessMaterialChunks(Model3ds& model, ChunkHeader& parent);
     bool ReadChunkHeader(ChunkHeader& header);
     uint32_t ReadName(ChunkHeader& chunk, char* buffer);
+    void warnIfCut(const ChunkHeader& chunk, size_t at, uint32_t length);
     void readText(ChunkHeader& chunk, char* field);
     void readVersion(ChunkHeader& chunk);
     void ReadDiffuseColor(MaterialInfo& material, ChunkHeader& chunk);

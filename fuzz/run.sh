@@ -2,8 +2,9 @@
 # fuzz/run.sh -- builds every libFuzzer target with clang and the sanitizers, then runs each for a while.
 #
 # Usage: fuzz/run.sh <seconds-per-target> <build-root>
-# The clang build lives in <build-root>/fuzz-clang; each target starts from its seeds in
-# fuzz/corpus/<name>/ and keeps what it finds in <build-root>/fuzz-clang/fuzz-work/<name>/.
+# JOBS (default: the number of processors) sets the build's parallel jobs.
+# The clang build (CMakePresets.json's preset fuzz) lives in <build-root>/fuzz-clang; each target
+# starts from its seeds in fuzz/corpus/<name>/ and keeps what it finds in <build-root>/fuzz-clang/fuzz-work/<name>/.
 # The targets are the ones listed in fuzz/CMakeLists.txt. Exit status 0 when no target found anything.
 set -euo pipefail
 
@@ -15,14 +16,12 @@ seconds=$1
 build_root=$2
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build="$build_root/fuzz-clang"
+jobs=${JOBS:-$(nproc)}
 mkdir -p "$build"
 
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTEASER_BUILD_FUZZ=ON -DTEASER_BUILD_TESTS=OFF -DTEASER_BUILD_BENCH=OFF \
-    -DTEASER_SANITIZE=fuzzer-no-link,address,undefined >"$build/configure.log" 2>&1 ||
+(cd "$source_dir" && cmake --preset fuzz -B "$build") >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" --target fuzz_targets -j2
+cmake --build "$build" --target fuzz_targets -j "$jobs"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0

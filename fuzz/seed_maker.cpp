@@ -54,6 +54,9 @@ std::vector<std::pair<std::string, std::string>> pictureSeeds() {
     for (const auto& [name, layout] : layouts)
         seeds.push_back({std::string(name) + ".bmp", bmp::file(six, layout)});
     seeds.push_back({"palette1.bmp", bmp::file(two, bmp::Layout::Palette1)});
+    seeds.push_back({"rle4_top_down.bmp", bmp::encode(six, {124, 4, 2, true})});
+    seeds.push_back({"alpha_bit_fields16.bmp", bmp::encode(six, {56, 16, 6, false, {0x7C00, 0x03E0, 0x001F, 0x8000}})});
+    seeds.push_back({"os2_palette8.bmp", bmp::encode(six, {64, 8})});
     return seeds;
 }
 

@@ -1,6 +1,8 @@
 // log/message_log.cpp -- the error and warning record in messages.log.
 #include "log/message_log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -37,6 +39,22 @@ void report(const char* level, const char* source, const char* message) {
 
 MessageLog messageLog;
 
+std::string reportMessage(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string message = reportMessageV(format, arguments);
+    va_end(arguments);
+    return message;
+}
+
+std::string reportMessageV(const char* format, va_list arguments) {
+    char message[reportMessageLimit + 1];
+    vsnprintf(message, sizeof message, format ? format : "", arguments);
+    return message;
+}
+
+std::string cutReportMessage(const std::string& message) { return message.substr(0, reportMessageLimit); }
+
 std::string formatReport(const char* level, const char* source, const char* message) {
     std::string line = level;
     line += " in ";
@@ -47,7 +65,17 @@ std::string formatReport(const char* level, const char* source, const char* mess
     return line;
 }
 
-MessageLog::MessageLog(const char* path) : file(path ? fopen(path, "a") : nullptr) {}
+MessageLog::MessageLog(const char* path) : file(path ? fopen(path, "a") : nullptr) {
+    if (file || !path)
+        return;
+    // Said once, on the console: every later report still reaches it, none reaches the log.
+    const std::string line = formatReport("Warning", "MessageLog",
+                                          (std::string("cannot open ") + path + " for appending (" +
+                                           strerror(errno) + "); reports go to the console only")
+                                              .c_str());
+    std::lock_guard<std::mutex> lock(reportMutex());
+    writeConsole(line);
+}
 
 MessageLog::~MessageLog() {
     std::lock_guard<std::mutex> lock(reportMutex());

@@ -25,7 +25,9 @@ public:
               int* outIndex);
     void rewind();
     void setCurrent(int index);
-    void drawDebug() const;  // GL: path_curve_gl.cpp
+    // GL (path_curve_gl.cpp): line strips in world space on the caller's matrix, as the caller
+    // has lighting and texturing set. Changes only the current colour, which it leaves cyan.
+    void drawDebug() const;
 
     int controlCount = 0;
     int sampleCount = 0;

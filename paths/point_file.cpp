@@ -7,6 +7,7 @@
 #include "paths/point_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "log/message_log.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -224,16 +226,13 @@ int loadPathPointsFromText(const char* text, size_t size, const char* name, Path
 }
 
 int loadPathPoints(const char* fileName, PathPoint*& outPoints) {
-    FILE* file = fileName ? fopen(fileName, "r") : nullptr;
-    if (!file) {
+    std::vector<unsigned char> bytes;
+    if (!platform::readWholeFile(fileName, bytes)) {
+        // Which file and why first; the second line is the one the drive's loading has always given.
+        const std::string why = std::string(fileName ? fileName : "") + ": cannot open the file: " + strerror(errno);
+        reportError(reportSource, why.c_str());
         reportError("initAnimations", "file not opened\n");
         return 0;
     }
-    std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    fclose(file);
-    return loadPathPointsFromText(text.data(), text.size(), fileName, outPoints);
+    return loadPathPointsFromText(reinterpret_cast<const char*>(bytes.data()), bytes.size(), fileName, outPoints);
 }

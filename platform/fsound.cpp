@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -93,6 +95,26 @@ int checkFile(const char* name) {
     return soundFileFormatKnown(head, size) ? SoundErrorNone : SoundErrorFileFormat;
 }
 
+// ALSA prints its own diagnostics on standard error (nine lines when there is no sound card)
+// before SDL's open fails; our failure code says what went wrong, once. SDL loads ALSA itself, so
+// its handler is set on the same library: it is loaded here first and kept, so the handler stays.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsaDiagnostics() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;  // no ALSA on this machine: nothing to quiet
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler)
+        setHandler(ignoreAlsaMessage);
+}
+
 }  // namespace
 
 float FSOUND_GetVersion() { return soundLayerVersion; }
@@ -107,6 +129,7 @@ bool FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int /*flags*/) {
 
     // The window belongs to GLUT: the sound layer must not take over SIGINT or SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quietAlsaDiagnostics();
     if (SDL_Init(SDL_INIT_AUDIO) != 0)
         return fail(SoundErrorInit);
     // No allowed changes: SDL converts to exactly this format if the device wants another one.

@@ -17,7 +17,12 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/display.h"
+#include "app/gl_setup.h"
+#include "app/keyboard.h"
+#include "app/load_jobs.h"
+#include "app/pacing.h"
+#include "app/reshape.h"
 #include "app/globals.h"
 #include "app/loading.h"
 #include "app/show_files.h"
@@ -25,6 +30,7 @@
 #include "app/variant.h"
 #include "paths/camera.h"
 #include "platform/clock.h"
+#include "platform/data_dir.h"
 #include "record/audio_track.h"
 #include "record/contact_sheet.h"
 #include "record/frame_clock.h"
@@ -447,7 +453,7 @@ void recordShow(const Options& options, const std::vector<ScriptKey>& keys, cons
     s.started = std::chrono::steady_clock::now();
 
     initApplication();
-    if (!decodeShowMusic(musicFile, s.music, s.musicNote))
+    if (!decodeShowMusic(platform::dataPath(musicFile).c_str(), s.music, s.musicNote))
         s.musicNote = " -- silent sound track: " + s.musicNote;
     else
         s.musicNote.clear();

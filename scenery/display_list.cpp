@@ -25,7 +25,7 @@ void buildObjectCorners(MeshObject& object, const Model3ds& model) {
             const size_t c = static_cast<size_t>(f) * 3 + k;
             const int v = object.faces[f].vertexIndex[k];
             // The reader drops faces outside the vertex list; models built elsewhere get zero corners.
-            if (v < 0 || v >= object.vertexCount)
+            if (!vertexInRange(object, v))
                 continue;
             if (object.normals)
                 object.cornerNormals[c] = object.normals[v];
@@ -42,7 +42,7 @@ void buildObjectCorners(MeshObject& object, const Model3ds& model) {
 }  // namespace
 
 void buildCornerArrays(Model3ds& model) {
-    const size_t count = model.objectCount > 0 ? static_cast<size_t>(model.objectCount) : 0;
-    for (size_t i = 0; i < count && i < model.objects.size(); ++i)
+    const int count = existingObjects(model);
+    for (int i = 0; i < count; ++i)
         buildObjectCorners(model.objects[i], model);
 }

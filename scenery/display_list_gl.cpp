@@ -8,11 +8,6 @@
 
 namespace {
 
-size_t objectLimit(const Model3ds& model) {
-    const size_t count = model.objectCount > 0 ? static_cast<size_t>(model.objectCount) : 0;
-    return count < model.objects.size() ? count : model.objects.size();
-}
-
 // An object whose corner arrays were never built has nothing that can be drawn.
 bool drawable(const MeshObject& object) { return object.faceCount > 0 && object.cornerVertices; }
 
@@ -41,7 +36,7 @@ uint32_t compileSharedArrayList(const Model3ds& model, const TextureTable& textu
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    for (size_t i = 0; i < objectLimit(model); ++i) {
+    for (int i = 0; i < existingObjects(model); ++i) {
         const MeshObject& object = model.objects[i];
         emitObject(object, model, &textures);
         if (!drawable(object))
@@ -61,8 +56,8 @@ uint32_t compileSharedArrayList(const Model3ds& model, const TextureTable& textu
 uint32_t compilePerObjectList(const Model3ds& model, const TextureTable* textures, bool (*include)(int index)) {
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    for (size_t i = 0; i < objectLimit(model); ++i) {
-        if (include && !include(static_cast<int>(i)))
+    for (int i = 0; i < existingObjects(model); ++i) {
+        if (include && !include(i))
             continue;
         const MeshObject& object = model.objects[i];
         emitObject(object, model, textures);

@@ -7,7 +7,7 @@
 #include "scenery/display_list.h"
 
 Sky::Sky() {
-    const std::string path = std::string(modelFolder) + skyModelFile;
+    const std::string path = modelPath(skyModelFile);
     // A missing or damaged file is reported by the reader; the sky then stays empty.
     loader.Import3DS(model, path.c_str());
     buildCornerArrays(model);

@@ -9,7 +9,9 @@ public:
     Sky();  // loader thread; no OpenGL
     void loadTextures();  // GL, main thread
     void compileList();   // GL, main thread
-    void draw();          // GL
+    // GL. Draws unlit whatever the caller's lighting; saves and restores every attribute group and
+    // the modelview matrix, so it leaves the GL state as it found it.
+    void draw();
 
     ThreeDsLoader loader;
     Model3ds model;

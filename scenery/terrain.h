@@ -10,7 +10,14 @@ public:
     virtual ~Terrain() = default;
     void loadTextures();  // GL, main thread
     void compileList();   // GL, main thread
-    int draw();           // GL; 0 on success
+    // GL; 0 on success. Draws lit as the caller has set it up; saves and restores every attribute
+    // group and the modelview matrix, so it leaves the GL state as it found it.
+    int draw();
+
+    // The lowest point of what the terrain draws, in world units (y up); set by the constructor.
+    // False when it draws nothing.
+    bool hasFloor = false;
+    float floorHeight = 0;
 
     ThreeDsLoader loader;
     Model3ds model;

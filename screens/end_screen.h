@@ -15,7 +15,10 @@ public:
     EndScreen(const EndScreen&) = delete;
     EndScreen& operator=(const EndScreen&) = delete;
 
-    void runFrame();  // GL; ends the process (status 0) on the frame after both texts have arrived
+    // GL; ends the process (status 0) on the frame after both texts have arrived. Expects the
+    // identity view on the modelview matrix; leaves lighting on and texturing and the colour as
+    // the last text model left them (see TextModel::draw).
+    void runFrame();
 
     // One frame of the fly-in, no OpenGL: steps the first text still flying and answers true, or
     // answers false when both have arrived.

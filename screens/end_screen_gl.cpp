@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/show_files.h"
-#include "screens/end_screen.h"
 #include "screens/background.h"
+#include "screens/end_screen.h"
 #include "screens/text_model.h"
 
 namespace {
 
 TextModel* makeText(const char* file, double sx, double sy, double ex, double ey, int steps) {
-    const std::string path = std::string(modelFolder) + file;
+    const std::string path = modelPath(file);
     return new TextModel(path.c_str(), sx, sy, 0.0, ex, ey, 0.0, steps);
 }
 

@@ -23,7 +23,11 @@ public:
 
     void step();
     bool isAnimating() const { return animating; }
-    void draw() const;   // GL; in eye space: the caller's model-view matrix is ignored
+    // GL; in eye space: the caller's modelview matrix is ignored (and kept). Saves no attribute:
+    // the list leaves texturing as its last object set it (on when textured, else off) and the
+    // colour white, and binds no texture (textured faces take the one bound). Lighting as the
+    // caller set it.
+    void draw() const;
     void compileList();  // GL
 
     Vec3 startPoint;

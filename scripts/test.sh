@@ -71,10 +71,9 @@ run_ctest() {
 # The readers of outside files (3DS, BMP, point files) and the shadow code, once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer: their malformed-input tables must stay clean.
 run_sanitized_readers() {
-    local dir="$BUILD_DIR/asan"
+    local dir="$BUILD_DIR/asan-ubsan"
     say "address and undefined-behaviour sanitizers: readers, paths, actors, the inspector on the fuzz seeds"
-    cmake -S "$ROOT_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEASER_BUILD_BENCH=OFF \
-        -DTEASER_SANITIZE=address,undefined >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
+    configure_preset asan-ubsan "$dir" || return 1
     cmake --build "$dir" -j "$JOBS" --target test_assets test_paths test_actors teaser-inspect
     local program
     for program in test_assets test_paths test_actors; do
@@ -92,8 +91,7 @@ run_sanitized_readers() {
 run_thread_sanitizer() {
     local dir="$BUILD_DIR/tsan"
     say "thread sanitizer: the loading hand-off and Escape during loading"
-    cmake -S "$ROOT_DIR" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEASER_BUILD_BENCH=OFF \
-        -DTEASER_SANITIZE=thread >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log" >&2; return 1; }
+    configure_preset tsan "$dir" || return 1
     cmake --build "$dir" -j "$JOBS" --target test_app_gl
     (cd "$dir" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ./tests/test_app_gl --gtest_filter='LoadingHandOff.*')

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/actor.h"
+#include "actors/shadow_bounds.h"
 #include "tests/actors/test_meshes.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/test_paths.h"
@@ -247,6 +248,41 @@ INSTANTIATE_TEST_SUITE_P(Table, ActorShadowTest, ::testing::ValuesIn(shadowCases
                          [](const ::testing::TestParamInfo<ShadowCase>& p) {
                              return std::string(p.param.name);
                          });
+
+// Volumes cut to their window rectangle above the floor count exactly as whole ones, and every
+// count lies inside the rectangle they report, which is smaller than the window.
+TEST_P(ActorShadowTest, LimitedToTheFloorTheyCountTheSameInASmallerRectangle) {
+    const ShadowCase& c = GetParam();
+    Actor actor(actorLikeModel(c.objectCount));
+    if (c.tiltTicks)
+        actor.startTilt(c.tiltTicks);
+    for (int i = 0; i < c.tiltUpdates + c.spinUpdates; ++i)
+        actor.update(0.5f, 3, 1, c.heading);
+    actor.loadTextures();
+    actor.compileLists();
+    drawGround();
+    float light[4] = {1.3f, 30, -2.1f, 0};
+    actor.draw(light, true);
+    const std::vector<uint8_t> whole = testsupport::readStencil(viewWidth, viewHeight);
+
+    glClear(GL_STENCIL_BUFFER_BIT);
+    limitShadowVolumesToFloor(0);
+    actor.draw(light, true);
+    const std::vector<uint8_t> limited = testsupport::readStencil(viewWidth, viewHeight);
+    ScreenRect rect;
+    const bool bounded = shadowVolumesTouched(rect);
+    unlimitShadowVolumes();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_TRUE(bounded);
+    EXPECT_EQ(limited, whole);
+    EXPECT_LT(rect.width * rect.height, viewWidth * viewHeight * 3 / 4);
+    int outside = 0;
+    for (int py = 0; py < viewHeight; ++py)
+        for (int px = 0; px < viewWidth; ++px)
+            outside += whole[static_cast<size_t>(py) * viewWidth + px] != 0 &&
+                       (px < rect.x || px >= rect.x + rect.width || py < rect.y || py >= rect.y + rect.height);
+    EXPECT_EQ(outside, 0);
+}
 
 TEST_F(ActorGlTest, WithoutShadowsOrLightTheStencilStaysZeroAndTheLightIsUntouched) {
     Actor actor(actorLikeModel(5));

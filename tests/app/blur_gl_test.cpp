@@ -59,13 +59,9 @@ class FeedbackBlurTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
+        resetProgramState();
         windowWidth = viewWidth;
         windowHeight = viewHeight;
-        blurTextureSize = 512;
-        blurCaptureRate = 50;
-        lastBlurCaptureTime = 0;
-        blurEnabled = true;
-        driveStarted = false;
         glEnable(GL_TEXTURE_2D);
         variant::setupDrive();
     }

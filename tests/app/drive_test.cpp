@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
+#include "app/keyboard.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -22,19 +23,12 @@ namespace {
 constexpr int parked = -1;    // the rider stands at the parking place (0, -50, 0)
 constexpr int anyValue = -2;  // not checked in this row
 
-// The loading job's paths: file and sample count.
-PathCurve* loadPackPath(const char* file, int samples) {
-    PathPoint* points = nullptr;
-    const int count = loadPathPoints((std::string("models/") + file).c_str(), points);
-    auto* path = new PathCurve(count, points, samples, Linear, 0, 0);
-    delete[] points;
-    return path;
-}
+using testsupport::loadPackPath;
 
 void resetRider(Actor& actor) {
     actor.position = {0, 0, 0};
     actor.heading = 0;
-    actor.tiltMode = 0;
+    actor.tiltMode = NotTilting;
     actor.tiltTicks = 80;
     actor.tiltCounter = 1;
     actor.spinAngle = 0;
@@ -74,20 +68,13 @@ protected:
         streetPath->rewind();
         cameraPath->rewind();
         camera = new Camera();
+        resetProgramState();
         screenState = Drive;
-        blinkCounter = 0;
-        driveState = FreeLoop;
-        driveStarted = false;
-        driveWaiting = false;
-        cameraArrived = true;
-        cameraTarget = {};
-        cameraPathIndex = 0;
-        lapCounter = 0;
     }
     void TearDown() override {
         delete camera;
         camera = nullptr;
-        screenState = Title;
+        resetProgramState();
     }
 
     // One tick; a synchronise request (key d) follows the tick in which the lead rider of the
@@ -349,7 +336,7 @@ TEST_F(DriveFixture, RestartDriveLeavesTheStreetPathsWhereTheyAre) {
 // A tick that must change nothing: not the state, not the blink counter, not a path.
 struct IdleCase {
     const char* name;
-    int screen;
+    ScreenState screen;
     Actor** missingActor;
     PathCurve** missingPath;
     bool missingCamera;

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/keyboard.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
 #include "scenery/light.h"
@@ -18,9 +18,7 @@ namespace {
 class KeyboardGlTest : public testsupport::GlTest {
 protected:
     void TearDown() override {
-        screenState = Title;
-        cullBackFaces = true;
-        blurCaptureRate = 50;
+        resetProgramState();
         GlTest::TearDown();
     }
     // Sends `key` through the callback and gives what it printed.

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
-#include "app/blur_settings.h"
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "paths/camera.h"
@@ -59,37 +57,17 @@ void recordCulling(bool on) { recorded.culling.push_back(on); }
 void recordAdjustBlur() { ++recorded.adjustBlurCalls; }
 const KeyActions recordingActions = {recordLeaveDrive, recordCulling, recordAdjustBlur};
 
-// Key l as each program's variant has it, over the shared rules.
-void teaserKeyL() { blurCaptureRate = nextBlurCaptureRate(blurCaptureRate); }
-void accumKeyL() { blurFactor = nextBlurFactor(blurFactor); }
-void ignoreLeaveDrive() {}
-void ignoreCulling(bool) {}
-
 class KeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
+        resetProgramState();
         recorded = Recorded{};
     }
     void TearDown() override {
         leadActor = nullptr;
         camera = nullptr;
         cameraPath = nullptr;
-        resetGlobals();
-    }
-    // The initial values of the program-wide variables.
-    static void resetGlobals() {
-        screenState = Title;
-        driveStarted = paused = false;
-        drawTerrain = drawSky = cullBackFaces = blurEnabled = shadowsEnabled = true;
-        showAxes = showPathDebug = false;
-        driveState = FreeLoop;
-        driveWaiting = false;
-        cameraArrived = true;
-        cameraTarget = CameraTarget{};
-        cameraPathIndex = lapCounter = 0;
-        blurCaptureRate = 50;
-        blurFactor = 0.6f;
+        resetProgramState();
     }
     void press(unsigned char key) { handleKey(key, recordingActions); }
     // Presses `key` with standard output caught, and gives what it printed.
@@ -151,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardToggleTest, ::testing::ValuesIn(toggleCa
 TEST_F(KeyboardTest, UnlistedKeysAreIgnored) {
     const unsigned char unlisted[] = {'a', 'A',  'e', 'x', 'X', 'z', 'Z', '1', '9',
                                       ' ', '\r', '-', '=', 0,   127, 200, 255};
-    for (int state : {Title, Drive, LoadingFirst, End}) {
+    for (ScreenState state : {Title, Drive, LoadingFirst, End}) {
         screenState = state;
         const KeyState before = snapshot();
         for (unsigned char key : unlisted) {
@@ -169,7 +147,7 @@ TEST_F(KeyboardTest, PlusPrintsItsWordWithoutNewline) {
     EXPECT_TRUE(snapshot() == before);
 }
 
-class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInterface<int> {};
+class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInterface<ScreenState> {};
 
 // Escape works in every state, the end screen included: the end screen's GL state first, then End.
 TEST_P(KeyboardEscapeTest, LeavesForTheEndScreen) {
@@ -188,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, KeyboardEscapeTest,
 
 struct DCase {
     const char* name;
-    int screen;
+    ScreenState screen;
     bool startedBefore;
-    int screenAfter;
+    ScreenState screenAfter;
     bool startedAfter;
 };
 // Without scene objects (none are loaded here) the restart branch is ignored.
@@ -209,7 +187,7 @@ class KeyboardDTest : public KeyboardTest, public ::testing::WithParamInterface<
 
 TEST_P(KeyboardDTest, BothCases) {
     for (unsigned char key : {'d', 'D'}) {
-        resetGlobals();
+        resetProgramState();
         screenState = GetParam().screen;
         driveStarted = GetParam().startedBefore;
         press(key);
@@ -300,7 +278,7 @@ TEST_F(KeyboardSceneTest, DAlternatesStartAndRestart) {
 
 // While the loader may still be storing the objects, d and m must not touch them.
 TEST_F(KeyboardSceneTest, SceneKeysIgnoredBeforeTheLoaderHasEnded) {
-    for (int state : {Title, LoadRequested, LoadingFirst, LoadingSecond, End}) {
+    for (ScreenState state : {Title, LoadRequested, LoadingFirst, LoadingSecond, End}) {
         screenState = state;
         driveStarted = true;
         const int tiltModeBefore = leadActor->tiltMode;
@@ -345,31 +323,6 @@ TEST_F(KeyboardTest, LHandsOverToTheBlurVariant) {
     press('L');
     EXPECT_EQ(recorded.adjustBlurCalls, 2);
     EXPECT_TRUE(snapshot() == before);
-}
-
-TEST_F(KeyboardTest, LInTeaserStepsTheCaptureRateAndWrapsAt500) {
-    const KeyActions teaser = {ignoreLeaveDrive, ignoreCulling, teaserKeyL};
-    blurCaptureRate = 480;
-    std::vector<int> rates;
-    for (unsigned char key : {'l', 'L', 'l', 'L'}) {
-        handleKey(key, teaser);
-        rates.push_back(blurCaptureRate);
-    }
-    EXPECT_EQ(rates, (std::vector<int>{490, 0, 10, 20}));
-}
-
-TEST_F(KeyboardTest, LInTeaserAccumCyclesTheBlurFactor) {
-    const KeyActions accum = {ignoreLeaveDrive, ignoreCulling, accumKeyL};
-    std::vector<float> factors;
-    for (unsigned char key : {'l', 'L', 'l', 'L'}) {
-        handleKey(key, accum);
-        factors.push_back(blurFactor);
-    }
-    ASSERT_EQ(factors.size(), 4u);
-    EXPECT_FLOAT_EQ(factors[0], 0.7f);
-    EXPECT_FLOAT_EQ(factors[1], 0.8f);
-    EXPECT_EQ(factors[2], 0.1f); // 0.8 + 0.1 lies above 0.9 in single precision
-    EXPECT_FLOAT_EQ(factors[3], 0.2f);
 }
 
 } // namespace

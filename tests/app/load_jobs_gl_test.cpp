@@ -10,7 +10,8 @@
 #include <string>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/keyboard.h"
+#include "app/load_jobs.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/loading.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/load_jobs.h"
 #include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -131,7 +131,10 @@ TEST_P(LoadPathsTest, EachPathHoldsOnlyItsOwnFilesPoints) {
     EXPECT_EQ(streetPath->controlCount, c.street ? 5 : 0);
     EXPECT_EQ(cameraPath->controlCount, c.cam ? 2 : 0);
     const size_t missing = !c.street2 + !c.street + !c.cam;
-    EXPECT_EQ(reports.lines().size(), missing) << "one report per missing file";
+    // Per missing file: which file and why, then the loading's own line.
+    EXPECT_EQ(reports.count("Error in loadPathPoints: models/"), missing);
+    EXPECT_EQ(reports.count("Error in initAnimations: file not opened"), missing);
+    EXPECT_EQ(reports.lines().size(), 2 * missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadPathsTest, ::testing::ValuesIn(pathFilesCases),

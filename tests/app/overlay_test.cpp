@@ -37,7 +37,7 @@ struct StatusCase {
     const char* name;
     bool started;
     int counter;  // as the tick left it, before the display's reset
-    int state;
+    DriveState state;
     bool waiting;
     const char* text;  // null: nothing written
 };

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/app.h"
+#include "app/pacing.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 
@@ -14,12 +14,8 @@ constexpr uint32_t firstCallMs = platform::startReadingMs + 250;
 
 class PacingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        paused = false;
-        currentTime = frameCount = lastFpsTime = lastTickTime = 0.0f;
-        framesPerSecond = 0;
-    }
-    void TearDown() override { SetUp(); }
+    void SetUp() override { resetProgramState(); }
+    void TearDown() override { resetProgramState(); }
 
     struct Call {
         uint32_t ms;

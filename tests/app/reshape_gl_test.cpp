@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/reshape.h"
 #include "app/globals.h"
 #include "tests/support/gl_context.h"
 
@@ -32,16 +32,15 @@ bool isIdentity(GLenum which) {
 class ReshapeGlTest : public testsupport::GlTest {
 protected:
     void TearDown() override {
-        screenState = Title;
-        windowWidth = 800;
-        windowHeight = 600;
+        resetProgramState();
         GlTest::TearDown();
     }
 };
 
 struct ReshapeCase {
     const char* name;
-    int state, width, height;
+    ScreenState state;
+    int width, height;
     Projection expected;
 };
 const ReshapeCase reshapeCases[] = {

@@ -1,7 +1,7 @@
 // tests/app/reshape_test.cpp -- the projection's aspect for a window size.
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/reshape.h"
 
 namespace {
 

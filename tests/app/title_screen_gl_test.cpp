@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<testsupport::ScopedWorkDir> workDir;
     Light screenLight{Vec3{-55, -55, 50}};
     std::unique_ptr<TitleScreen> screen;
-    int state = Title;
+    ScreenState state = Title;
 };
 
 TEST_F(TitleScreenTest, TitlesFlyOneAfterAnotherThenTheKeyModelShows) {

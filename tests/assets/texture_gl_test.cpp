@@ -129,12 +129,13 @@ struct UnreadableCase {
     std::vector<std::string> pictures;  // quadrant pictures in models/
     std::string junk;                   // a file that is no picture, or empty
     const char* file;
+    const char* reason;                 // the line before the error names the file and this
 };
 
 class UnreadablePictureTest : public ::testing::TestWithParam<UnreadableCase> {};
 
-// An unreadable picture is a failure, not a success: it is reported with the file's name on the
-// console and in the log, and the process ends with a non-zero status.
+// An unreadable picture is a failure, not a success: it is reported with the file's name and the
+// reason on the console and in the log, and the process ends with a non-zero status.
 TEST_P(UnreadablePictureTest, EndsTheProcessWithAnError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto& p = GetParam();
@@ -143,6 +144,7 @@ TEST_P(UnreadablePictureTest, EndsTheProcessWithAnError) {
         ASSERT_TRUE(testsupport::writeFile(dir + "/models/" + p.file, p.junk));
     }
     const size_t logBefore = testsupport::readFile("messages.log").size();
+    const std::string reason = "Error in loadTexture: models/" + std::string(p.file) + ": " + p.reason + "\n";
     const std::string line = "Error in loadTexture: Unable to read the picture: models/" + std::string(p.file) + "!\n";
     EXPECT_EXIT(
         {
@@ -153,13 +155,17 @@ TEST_P(UnreadablePictureTest, EndsTheProcessWithAnError) {
         ::testing::ExitedWithCode(EXIT_FAILURE), "");
     // Other test processes append to the same log at the same time: look for this line among theirs.
     const std::string added = testsupport::readFile("messages.log").substr(logBefore);
+    EXPECT_NE(added.find(reason), std::string::npos) << added;
     EXPECT_NE(added.find(line), std::string::npos) << added;
 }
 
 const UnreadableCase unreadableCases[] = {
-    {"Missing", {"other.bmp"}, "", "missing.bmp"},
-    {"NotABmp", {}, "GIF89a not a bitmap", "fake.bmp"},
-    {"TwoMatchesIgnoringCase", {"Pic.bmp", "PIC.bmp"}, "", "pic.bmp"},
+    {"Missing", {"other.bmp"}, "", "missing.bmp", "no such file, in any case of its letters"},
+    {"NotABmp", {}, "GIF89a not a bitmap", "fake.bmp", "not a BMP file: it starts with bytes 0x47 0x49, not \"BM\""},
+    {"TwoMatchesIgnoringCase", {"Pic.bmp", "PIC.bmp"}, "", "pic.bmp", "2 files match it ignoring case"},
+    {"RleRunPastTheRow", {},
+     bmp::withPixels({40, 8, 1}, 2, 1, {{255, 0, 0}}, bmp::rle::run(3, 0) + bmp::rle::endOfPicture()), "run.bmp",
+     "RLE run past the end of row 0"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, UnreadablePictureTest, ::testing::ValuesIn(unreadableCases),
                          [](const ::testing::TestParamInfo<UnreadableCase>& p) { return std::string(p.param.name); });

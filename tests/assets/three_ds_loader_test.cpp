@@ -239,7 +239,11 @@ TEST_P(VersionTest, WarnsAboveVersionThree) {
     const std::string expected = GetParam().warns ? line : "";
     EXPECT_EQ(console, expected);
     EXPECT_EQ(l.reports, GetParam().warns ? std::vector<std::string>{line} : std::vector<std::string>{});
-    EXPECT_EQ(testsupport::readFile(log).substr(logBefore), expected);
+    // Other test processes append to the same log at the same time: look for the line among theirs.
+    // (A report goes to the console and the log under one lock, so the silent cases are seen above.)
+    if (GetParam().warns) {
+        EXPECT_NE(testsupport::readFile(log).substr(logBefore).find(line), std::string::npos);
+    }
 }
 
 const VersionCase versionCases[] = {
@@ -325,7 +329,8 @@ TEST_P(OpenFailureTest, ReportsAndLeavesTheModelEmpty) {
     const std::string line = "Error in Import3DS: " + std::string(GetParam().message) + path + "!\n";
     EXPECT_FALSE(ok);
     EXPECT_EQ(console, line);
-    EXPECT_EQ(testsupport::readFile("messages.log").substr(logBefore), line);
+    // Other test processes append to the same log at the same time: look for this line among theirs.
+    EXPECT_NE(testsupport::readFile("messages.log").substr(logBefore).find(line), std::string::npos);
     EXPECT_EQ(model.objectCount, 0);
     EXPECT_TRUE(model.objects.empty());
     EXPECT_EQ(model.materialCount, 0);
@@ -434,6 +439,77 @@ const MalformedCase malformedCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, MalformedTest, ::testing::ValuesIn(malformedCases),
                          [](const ::testing::TestParamInfo<MalformedCase>& p) { return std::string(p.param.name); });
+
+// Every repair the reader makes to go on with a file names the file, the chunk or object and
+// what was done, in one warning.
+struct RepairCase {
+    const char* name;
+    std::string bytes;
+    const char* warning;  // a distinctive part of the one warning line
+};
+
+class RepairTest : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(RepairTest, IsWarnedAboutOnce) {
+    Loaded l = load(GetParam().bytes);
+    EXPECT_TRUE(l.ok);
+    expectSound(l.model);
+    ASSERT_EQ(l.reports.size(), 1u) << ::testing::PrintToString(l.reports);
+    EXPECT_EQ(l.reports[0].rfind("Warning in Import3DS: test.3ds", 0), 0u) << l.reports[0];
+    EXPECT_NE(l.reports[0].find(GetParam().warning), std::string::npos) << l.reports[0];
+}
+
+std::string materialWith(const std::string& chunks) { return ch::file(ch::objectInfo(ch::chunk(0xAFFF, chunks))); }
+
+const RepairCase repairCases[] = {
+    // Names without their terminating zero, and names longer than their fields.
+    {"ObjectNameWithoutZero", ch::file(ch::objectInfo(ch::chunk(0x4000, "Box"))),
+     "the name at byte 38 has no terminating zero inside its chunk 0x4000; the chunk's last 3 bytes"},
+    {"MaterialGroupNameWithoutZero", mesh(threeVertices + oneFace + ch::chunk(0x4130, "Wall")),
+     "has no terminating zero inside its chunk 0x4130"},
+    {"MaterialNameWithoutZero", materialWith(ch::chunk(0xA000, "Red")),
+     "has no terminating zero inside its chunk 0xA000; the chunk's 3 bytes"},
+    {"TextureFileWithoutZero", materialWith(ch::chunk(0xA200, ch::chunk(0xA300, "wall.bmp"))),
+     "has no terminating zero inside its chunk 0xA300"},
+    {"ObjectNameTooLong", ch::file(ch::objectInfo(ch::chunk(0x4000, ch::text(std::string(300, 'o'))))),
+     "the name of 300 bytes at byte 38 in chunk 0x4000 is cut to 254"},
+    {"MaterialNameTooLong", materialWith(ch::chunk(0xA000, ch::text(std::string(400, 'm')))),
+     "the name of 400 bytes at byte 44 in chunk 0xA000 is cut to 254"},
+    {"TextureFileTooLong", materialWith(ch::chunk(0xA200, ch::chunk(0xA300, ch::text(std::string(260, 't'))))),
+     "the name of 260 bytes at byte 50 in chunk 0xA300 is cut to 254"},
+    // Colours.
+    {"DiffuseWithoutColour", materialWith(ch::chunk(0xA020, "")),
+     "chunk 0xA020 at byte 38 holds no colour chunk; the material keeps colour 0 0 0"},
+    {"ColourShort", materialWith(ch::chunk(0xA020, ch::chunk(0x0011, "ab"))),
+     "colour chunk 0x0011 at byte 44 holds 2 of its 3 bytes; the missing ones are 0"},
+    // Lists that disagree with their counts or with each other, and lists given twice.
+    {"VertexCountAboveData", mesh(ch::chunk(0x4110, ch::u16(9) + ch::vertexData(three)) + oneFace),
+     "vertex list of object \"Obj\" holds 36 bytes for 9 vertices; 3 kept"},
+    {"VertexCountBelowData", mesh(ch::chunk(0x4110, ch::u16(2) + ch::vertexData(three))),
+     "vertex list of object \"Obj\" holds 36 bytes for 2 vertices; 2 kept"},
+    {"FaceCountAboveData", mesh(threeVertices + ch::chunk(0x4120, ch::u16(5) + ch::faceData({{0, 1, 2}}))),
+     "face list of object \"Obj\" holds 1 of its 5 faces"},
+    {"TexCoordCountAboveData", mesh(threeVertices + oneFace + ch::chunk(0x4140, ch::u16(3) + ch::texCoordData({{1, 1}, {0, 0}, {0, 1}, {1, 0}}))),
+     "texture coordinates of object \"Obj\" hold 32 bytes for 3 pairs; 3 kept"},
+    {"VertexListWithoutCount", mesh(ch::chunk(0x4110, "")), "chunk 0x4110 of object \"Obj\" has no count"},
+    {"FaceIndexBeyondVertices", mesh(threeVertices + ch::faceList({{0, 1, 2}, {0, 3, 1}})),
+     "object \"Obj\" has 1 faces naming vertices beyond its 3; dropped"},
+    {"TexCoordsShorterThanVertices", mesh(threeVertices + oneFace + ch::texCoordList({{1, 1}})),
+     "object \"Obj\" has 1 texture coordinates for 3 vertices; the missing ones are 0"},
+    {"SecondVertexList", mesh(threeVertices + threeVertices + oneFace),
+     "object \"Obj\" has a second vertex list (chunk 0x4110); it replaces the first, of 3 entries"},
+    {"SecondFaceList", mesh(threeVertices + oneFace + oneFace),
+     "object \"Obj\" has a second face list (chunk 0x4120); it replaces the first, of 1 entries"},
+    {"SecondTexCoordList", mesh(threeVertices + oneFace + ch::texCoordList({{1, 1}, {0, 0}, {0, 1}}) +
+                                ch::texCoordList({{1, 1}, {0, 0}, {0, 1}})),
+     "has a second texture coordinate list (chunk 0x4140); it replaces the first, of 3 entries"},
+    // Structure.
+    {"NestedTooDeep", deepMeshes(200), "chunk 0x4100 nested deeper than 32 levels is skipped"},
+    {"BytesAfterTheMainChunk", ch::file(ch::objectInfo(ch::object("Obj", threeVertices + oneFace))) + "junk",
+     "4 bytes after the main chunk (which ends at byte 108) are ignored"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, RepairTest, ::testing::ValuesIn(repairCases),
+                         [](const ::testing::TestParamInfo<RepairCase>& p) { return std::string(p.param.name); });
 
 struct NameCase {
     const char* name;

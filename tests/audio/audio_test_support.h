@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "tests/support/stdout_capture.h"
 #include "tests/support/test_paths.h"
 
 namespace audiotest {
@@ -43,39 +41,8 @@ private:
     bool hadValue = false;
 };
 
-// Sends standard output (file descriptor 1, so printf and std::cout alike) to a file until
-// finish(), which returns what was written.
-class StdoutCapture {
-public:
-    explicit StdoutCapture(const std::string& file) : path(file) {
-        std::cout.flush();
-        std::fflush(stdout);
-        saved = dup(1);
-        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            close(fd);
-        }
-    }
-    ~StdoutCapture() { finish(); }
-    StdoutCapture(const StdoutCapture&) = delete;
-    StdoutCapture& operator=(const StdoutCapture&) = delete;
-
-    std::string finish() {
-        if (saved >= 0) {
-            std::cout.flush();
-            std::fflush(stdout);
-            dup2(saved, 1);
-            close(saved);
-            saved = -1;
-        }
-        return testsupport::readFile(path);
-    }
-
-private:
-    std::string path;
-    int saved = -1;
-};
+// Standard output to a file until finish(), which returns what was written.
+using StdoutCapture = testsupport::StdoutToFile;
 
 constexpr int toneRate = 44100;
 

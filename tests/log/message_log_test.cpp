@@ -153,7 +153,11 @@ TEST(MessageLog, LineReachesTheFileAtOnce) {
 TEST(MessageLog, UnopenableFileIsIgnored) {
     const std::string dir = makeScratchDir("log_unopenable");
     const std::string path = dir + "/no/such/dir/messages.log";
+    testsupport::StdoutToFile console(dir + "/console.txt");
     MessageLog log(path.c_str());
+    console.restore();
+    EXPECT_EQ(readFile(dir + "/console.txt"), "Warning in MessageLog: cannot open " + path +
+                                  " for appending (No such file or directory); reports go to the console only\n");
     EXPECT_FALSE(log.isOpen());
     log.error("source", "message");
     EXPECT_EQ(readFile(path), "");

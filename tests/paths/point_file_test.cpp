@@ -119,7 +119,9 @@ TEST(PointFileFromDisk, MissingFileIsReportedAndLeavesThePointer) {
     const std::string path = testsupport::makeScratchDir("point_file_missing") + "/absent.ase";
     EXPECT_EQ(loadPathPoints(path.c_str(), points), 0);
     EXPECT_EQ(points, &sentinel);
-    EXPECT_EQ(reports.lines(), std::vector<std::string>{"Error in initAnimations: file not opened\n\n"});
+    EXPECT_EQ(reports.lines(),
+              (std::vector<std::string>{"Error in loadPathPoints: " + path + ": cannot open the file: No such file or directory\n",
+                                        "Error in initAnimations: file not opened\n\n"}));
 }
 
 TEST(PointFileFromDisk, ReadsWhatTheAssetToolWrites) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/pacing.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "record/audio_track.h"

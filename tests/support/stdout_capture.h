@@ -7,13 +7,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
+
+#include "tests/support/test_paths.h"
 
 namespace testsupport {
 
 class StdoutToFile {
 public:
-    explicit StdoutToFile(const std::string& path) {
+    explicit StdoutToFile(const std::string& file) : path(file) {
+        std::cout.flush();
         fflush(stdout);
         saved = dup(STDOUT_FILENO);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -30,13 +34,21 @@ public:
     void restore() {
         if (saved < 0)
             return;
+        std::cout.flush();
         fflush(stdout);
         dup2(saved, STDOUT_FILENO);
         close(saved);
         saved = -1;
     }
 
+    // Back to the real standard output; what was written to the file.
+    std::string finish() {
+        restore();
+        return readFile(path);
+    }
+
 private:
+    std::string path;
     int saved = -1;
 };
 

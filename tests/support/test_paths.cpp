@@ -6,11 +6,22 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "paths/path_curve.h"
+#include "paths/point_file.h"
+
 namespace testsupport {
 
 std::string packDir() { return TEASER_PACK_DIR; }
 std::string buildDir() { return TEASER_BUILD_DIR; }
 std::string sourceDir() { return TEASER_SOURCE_DIR; }
+
+PathCurve* loadPackPath(const std::string& file, int samples) {
+    PathPoint* points = nullptr;
+    const int count = loadPathPoints((packDir() + "/models/" + file).c_str(), points);
+    auto* path = new PathCurve(count, points, samples, Linear, 0, 0);
+    delete[] points;
+    return path;
+}
 
 std::string makeScratchDir(const std::string& name) {
     namespace fs = std::filesystem;

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+class PathCurve;
+
 namespace testsupport {
 
 // The build directory, which holds the generated models/ and sound/ and the programs.
@@ -11,6 +13,10 @@ std::string sourceDir();
 
 // A fresh, empty directory for the calling test, below the build's test-work folder.
 std::string makeScratchDir(const std::string& name);
+
+// A path of the pack as the loading job builds it: the point file models/<file>, `samples`
+// samples. The caller owns (and deletes) it.
+PathCurve* loadPackPath(const std::string& file, int samples);
 
 // Writes bytes to a file; true on success.
 bool writeFile(const std::string& path, const std::string& bytes);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "assets/three_ds_loader.h"
 #include "paths/camera.h"
@@ -393,13 +393,7 @@ TEST(StreetPaths, KeepTheRidersApartOutsideTheBuildings) {
 
 // ---- The drive ----------------------------------------------------------------------------------
 
-PathCurve* loadPackPath(const char* file, int samples) {
-    PathPoint* points = nullptr;
-    const int count = loadPathPoints(packFile(file).c_str(), points);
-    auto* path = new PathCurve(count, points, samples, Linear, 0, 0);
-    delete[] points;
-    return path;
-}
+using testsupport::loadPackPath;
 
 struct RiderState {
     scene::P3 position;

@@ -71,7 +71,14 @@ bool hasName(Display* dpy, Window w, const std::string& name) {
 Display* display() {
     static Display* connection = [] {
         const char* name = getenv("DISPLAY");
-        Display* opened = name && *name ? XOpenDisplay(name) : nullptr;
+        if (!name || !*name)
+            return static_cast<Display*>(nullptr);
+        // A busy server can refuse a connection now and then; a test must not skip for that.
+        Display* opened = XOpenDisplay(name);
+        for (int attempt = 1; !opened && attempt < 10; ++attempt) {
+            sleepFor(0.1 * attempt);
+            opened = XOpenDisplay(name);
+        }
         if (opened)
             XSetErrorHandler(recordXError);
         return opened;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "actors/actor.h"
-#include "app/app.h"
+#include "app/drive.h"
 #include "app/globals.h"
 #include "app/show_files.h"
 #include "paths/camera.h"
@@ -16,8 +16,9 @@ namespace {
 
 // Everything updateDrive reads or writes, saved before a replay and put back after it.
 struct DriveGlobals {
-    int screen = screenState, state = driveState, blink = blinkCounter, cameraIndex = cameraPathIndex,
-        laps = lapCounter;
+    ScreenState screen = screenState;
+    DriveState state = driveState;
+    int blink = blinkCounter, cameraIndex = cameraPathIndex, laps = lapCounter;
     bool started = driveStarted, waitingNow = driveWaiting, arrived = cameraArrived;
     CameraTarget target = cameraTarget;
     Actor *lead = leadActor, *second = secondActor;

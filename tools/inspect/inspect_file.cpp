@@ -92,13 +92,6 @@ void addReaderLines(const std::vector<std::string>& lines, FileReport& report) {
                           "reader");
 }
 
-bool faceInRange(const MeshObject& object, const Face& face) {
-    for (int k = 0; k < 3; ++k)
-        if (face.vertexIndex[k] < 0 || face.vertexIndex[k] >= object.vertexCount)
-            return false;
-    return true;
-}
-
 std::string objectWhere(int index, const MeshObject& object) {
     return "object " + std::to_string(index) + " " + quoted(object.name);
 }

@@ -96,7 +96,7 @@ std::vector<P3> designCameraPath(const std::vector<P3>& lead, const std::vector<
             followTicks.push_back(tick);
 
     std::vector<P3> points;
-    P3 at = vantageEye;
+    P3 at = vantageEye();
     // The first step points at the origin, as the view at the vantage point does: the pan-in then
     // moves the look-at point along the line of sight and the flight starts without a jump.
     const Aim start = aimFrom(at, {0, 0, 0});

@@ -4,69 +4,60 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/globals.h"
+#include "paths/camera.h"
+#include "tools/inspect/drive_replay.h"
+
 namespace pack::scene {
 
 namespace {
 
 constexpr double degreesPerRadian = 57.29577951308232;
 
-// The script's fixed samples (see app/drive.cpp).
-constexpr int runStartSecond = 140;
-constexpr int runStartLead = 39;
-constexpr int lapSample = 1;
-constexpr int leadJumpTo = 120;
-constexpr int secondJumpTo = 280;
+// A street of `samples` samples along x: sample i lies at x = i, so a rider's x tells the sample
+// the script handed out.
+PathCurve countingPath(int samples) {
+    const PathPoint ends[2] = {{0, 0, 0}, {static_cast<double>(samples), 0, 0}};
+    return PathCurve(2, ends, samples, Linear, 0, 0);
+}
+
+int handedOut(const inspect::ReplayRider& rider) { return static_cast<int>(std::lround(rider.position.x)); }
 
 }  // namespace
 
 std::vector<RunTick> cameraRunTicks() {
+    // The riders' models and the camera path's places do not change which samples the script
+    // hands out; only the paths' sample counts do.
+    Actor lead{Model3ds{}};
+    Actor second{Model3ds{}};
+    PathCurve leadPath = countingPath(leadSamples);
+    PathCurve secondPath = countingPath(secondSamples);
+    PathCurve cameraPath = countingPath(cameraSamples);
+    Camera camera;
+    const std::vector<inspect::ReplayTick> replay =
+        inspect::replayDrive({&lead, &second, &leadPath, &secondPath, &cameraPath, &camera});
     std::vector<RunTick> ticks;
-    int nextSecond = runStartSecond + 1;
-    int nextLead = runStartLead + 1;
-    int nextCamera = 0;
-    int cameraSample = -1;
-    bool arrived = true;
-    bool panning = true;
-    int panCount = 0;
-    int laps = 0;
-    while (true) {
-        const int second = nextSecond;
-        nextSecond = (nextSecond + 1) % secondSamples;
-        const int lead = nextLead;
-        nextLead = (nextLead + 1) % leadSamples;
-        bool waiting = false;
-        bool restart = false;
-        if (arrived) {
-            if (cameraSample >= cameraRunEnd) {
-                waiting = true;
-                if (second == lapSample) {
-                    ++laps;
-                    if (laps == 2) {
-                        restart = true;
-                    } else {
-                        nextLead = leadJumpTo;
-                        nextSecond = secondJumpTo;
-                    }
-                }
-            } else {
-                cameraSample = nextCamera++;
-                if (cameraSample == leadRewindAt)
-                    nextLead = 0;
-            }
+    bool running = false;  // the tick before was already a tick of the camera run
+    bool arrived = true;   // the latest track of the camera
+    for (const inspect::ReplayTick& tick : replay) {
+        if (running && tick.driveState != CameraRun)
+            break;  // the script has started again
+        if (running) {
+            // The camera is on its path once a track in follow mode has put it there: the tick
+            // after the pan-in's last one.
+            const bool following = tick.following && arrived;
+            ticks.push_back({handedOut(tick.riders[1]), handedOut(tick.riders[0]), tick.cameraSample, following,
+                             tick.waiting});
+            arrived = tick.following;
         }
-        if (restart)
-            break;
-        // The camera's track: fifty pan-in calls at the vantage point, then it follows.
-        if (panning) {
-            if (++panCount == panInTicks)
-                panning = false;
-            arrived = false;
-        } else {
-            arrived = true;
-        }
-        ticks.push_back({second, lead, cameraSample, arrived, waiting});
+        running = running || tick.driveState == CameraRun;
     }
     return ticks;
+}
+
+P3 vantageEye() {
+    const Camera camera;
+    return {camera.eye.x, camera.eye.y, camera.eye.z};
 }
 
 RiderPose riderPose(const std::vector<P3>& samples, int index) {

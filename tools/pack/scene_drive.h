@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/actor.h"
+#include "app/drive.h"
 #include "app/show_files.h"
 #include "tools/pack/scene_layout.h"
 
@@ -15,12 +16,7 @@ namespace pack::scene {
 constexpr int leadSamples = leadStreetPathFile.sampleCount;      // street_2.ase
 constexpr int secondSamples = secondStreetPathFile.sampleCount;  // street.ase
 constexpr int cameraSamples = cameraPathFile.sampleCount;        // cam.ASE
-constexpr int cameraRunEnd = 570;   // the camera stops at this sample and waits
-constexpr int leadRewindAt = 370;   // camera sample at which the lead rider jumps back to its start
-constexpr int panInTicks = 50;
-
-// The camera's vantage point before the run; it looks at the origin from there.
-constexpr P3 vantageEye{164.7720184326, 41.4443855286, 45.1201820374};
+constexpr int cameraRunEnd = cameraWaitsAt;  // the camera stops at this sample and waits
 // Shadows are cast from this point (the drive light's position taken as a point).
 constexpr P3 shadowLight{driveLightPosition.x, driveLightPosition.y, driveLightPosition.z};
 constexpr double nearPlane = 10;
@@ -37,8 +33,10 @@ struct RunTick {
 };
 
 // The script from the tick after the second rider handed out sample 140 (the lead rider 39) until
-// the restart, sample by sample as updateDrive hands them out.
+// the restart, sample by sample as the show's own updateDrive hands them out.
 std::vector<RunTick> cameraRunTicks();
+// The camera's vantage point before the run (the show's camera as constructed).
+P3 vantageEye();
 
 // A rider on its sample: position and the heading the drive computes (degrees, from the slope
 // x/z alone), and the direction the model's front then points to (x, z).

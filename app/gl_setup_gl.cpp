@@ -1,26 +1,27 @@
-// app/entry_gl.cpp -- the three GL state sets (title, drive, end screen) and the reshape callback.
+// app/gl_setup_gl.cpp -- the three GL state sets (title, drive, end screen).
 //
 // Main thread only, with the window's GL context current.
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
+#include <string>
 
-#include "app/app.h"
+#include "app/gl_setup.h"
 #include "app/globals.h"
 #include "app/loading.h"
 #include "app/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"
+#include "log/message_log.h"
+#include "platform/data_dir.h"
+#include "platform/fsound.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 
 namespace {
 
 constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
-constexpr double titleNearPlane = 10.0;
-constexpr double titleFarPlane = 800.0;
 
 // Title and end screens: flat, unlit, textured.
 void setScreenGlState() {
@@ -44,10 +45,19 @@ void replaceLight(Vec3 position) {
 } // namespace
 
 void initApplication() {
-    if (musicPlayer.init(musicFile))
+    // Before the first asset: the working directory's pack, or else the installed one.
+    platform::chooseDataDirectory();
+    if (musicPlayer.init(platform::dataPath(musicFile).c_str())) {
         musicPlayer.play();
-    else
+    } else {
+        // The player prints only the sound layer's text; a file it could not use is also named in the log.
+        const int code = FSOUND_GetError();
+        if (code == SoundErrorFileNotFound || code == SoundErrorFileFormat || code == SoundErrorFileBad) {
+            const std::string why = std::string(musicFile) + ": " + soundErrorText(code);
+            reportError("initApplication", why.c_str());
+        }
         printf("error initializing sound...\n");
+    }
     glShadeModel(GL_SMOOTH);
     replaceLight(screenLightPosition);
     titleScreen = new TitleScreen();
@@ -84,21 +94,4 @@ void leaveDrive() {
     endScreen = new EndScreen(loading::waitForEnd);
     delete previous;
     setScreenGlState();
-}
-
-void onReshape(int width, int height) {
-    windowWidth = width;
-    windowHeight = height;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // With a height of 0 the projection stays the identity. The planes are those of the screen
-    // shown at this reshape; nothing recomputes them when the screen changes.
-    if (height != 0) {
-        const bool title = screenState == Title;
-        gluPerspective(fieldOfViewY, projectionAspect(width, height), title ? titleNearPlane : driveNearPlane,
-                       title ? titleFarPlane : driveFarPlane);
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
 }

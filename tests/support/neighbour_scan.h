@@ -1,4 +1,4 @@
-// actors/neighbour_scan.h -- the direct neighbour search: every edge against every edge of every face.
+// tests/support/neighbour_scan.h -- the direct neighbour search: every edge against every edge of every face.
 //
 // Quadratic in faces (minutes for 65,535 faces), so the program uses linkNeighbours instead;
 // this is the reference that linkNeighbours is tested and measured against.
@@ -8,7 +8,7 @@
 // A corner whose vertex index lies outside the vertices has no position; an edge with such an
 // end equals no other edge. NaN is left to edgesMatch.
 inline bool scanCorner(const MeshObject& object, int vertexIndex, Vec3& position) {
-    if (!object.vertices || vertexIndex < 0 || vertexIndex >= object.vertexCount)
+    if (!object.vertices || !vertexInRange(object, vertexIndex))
         return false;
     position = object.vertices[vertexIndex];
     return true;
@@ -19,7 +19,7 @@ inline void scanNeighbours(MeshObject& object) {
         return;
     for (int i = 0; i < object.faceCount; ++i) {
         Face& face = object.faces[i];
-        face.facing = 3;
+        face.facing = facingUnclassified;
         for (int k = 0; k < 3; ++k) {
             Vec3 a, b;
             bool found = false;
@@ -43,7 +43,7 @@ inline void scanNeighbours(MeshObject& object) {
                 }
             }
             if (!found)
-                face.neighbours[k] = -2;
+                face.neighbours[k] = noNeighbour;
         }
     }
 }

@@ -1,8 +1,8 @@
-// tests/app/entry_gl_test.cpp -- the title and drive GL state sets.
+// tests/app/gl_setup_gl_test.cpp -- the title and drive GL state sets.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
+#include "app/gl_setup.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
 #include "scenery/light.h"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# bench/show_bench -- the show's benchmark table: drive frame times of both programs over one
+# fixed stretch, scene loading, start-up and peak memory. Run from the build directory (the pack
+# is read from ./models and ./sound) under an X server with Mesa's software renderer; the README's
+# benchmark command provides both.
+#
+# ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row; the rows and programs take
+# turns, so a drift of the machine's speed spreads over all of them.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+ROUNDS=${ROUNDS:-3}
+FRAMES=${FRAMES:-300}
+PROGRAMS=(teaser teaser_accum)
+ROWS=(all no-shadows no-blur bare empty)
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+[ -n "${DISPLAY:-}" ] || { echo "show_bench: needs an X server (DISPLAY)" >&2; exit 2; }
+[ -d models ] || { echo "show_bench: no models/ here; run it from the build directory" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Median and 95th percentile of the numbers in a file, one a line.
+stats() { sort -n "$1" | awk '{a[NR]=$1} END {if (NR) printf "%.2f %.2f", a[int((NR+1)/2)], a[int(NR*0.95+0.999)]; else printf "- -"}'; }
+# The value of "key value" lines of a file, one a line.
+values() { awk -v k="$2" '$1 == k {print $2}' "$1"; }
+
+echo "show_bench: $ROUNDS rounds x $FRAMES frames a row, 800 x 600, $(nproc) cores, LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
+for round in $(seq "$ROUNDS"); do
+    for program in "${PROGRAMS[@]}"; do
+        for row in "${ROWS[@]}"; do
+            ./bench/drive_frames_"$program" --row "$row" --frames "$FRAMES" 2>/dev/null >"$work/out" ||
+                { echo "show_bench: drive_frames_$program --row $row failed" >&2; exit 1; }
+            values "$work/out" frame_ms >>"$work/$program.$row.frames"
+            values "$work/out" load_ms >>"$work/load"
+            values "$work/out" peak_rss_kb >>"$work/$program.rss"
+        done
+    done
+    for program in empty_glut teaser teaser_accum; do
+        path=./$program
+        [ "$program" = empty_glut ] && path=./bench/empty_glut
+        ./bench/startup_probe "$PWD/bench/first_swap_shim.so" "$path" >"$work/out" ||
+            { echo "show_bench: startup of $program failed" >&2; exit 1; }
+        values "$work/out" startup_ms >>"$work/$program.startup"
+    done
+done
+
+echo
+echo "Drive frame time over the same stretch (ms; the pacing rule ticks when more than 1/30 s has passed"
+echo "since the last tick, so a frame of T ms ticks every k-th frame, k the least with k*T > 33.3)"
+printf '%-13s %-11s %8s %8s %7s %8s\n' program row median p95 fps ticks/s
+for program in "${PROGRAMS[@]}"; do
+    for row in "${ROWS[@]}"; do
+        read -r median p95 <<<"$(stats "$work/$program.$row.frames")"
+        awk -v p="$program" -v r="$row" -v m="$median" -v q="$p95" 'BEGIN {
+            k = 1; while (k * m <= 1000 / 30) k++;
+            printf "%-13s %-11s %8.2f %8.2f %7.0f %8.1f\n", p, r, m, q, 1000 / m, (r == "empty") ? 0 : 1000 / (k * m) }'
+    done
+    all=$(stats "$work/$program.all.frames" | cut -d' ' -f1)
+    bare=$(stats "$work/$program.bare.frames" | cut -d' ' -f1)
+    awk -v p="$program" -v a="$all" -v b="$bare" 'BEGIN { printf "%-13s everything on / bare scene: %.2f\n", p, a / b }'
+done
+
+echo
+echo "Scene loading of the pack (the loader's jobs on the main thread, ms): median, p95: $(stats "$work/load")"
+echo
+echo "Start-up to the first swapped title frame, music started (ms): median, p95"
+for program in empty_glut teaser teaser_accum; do
+    printf '  %-13s %s\n' "$program" "$(stats "$work/$program.startup")"
+done
+empty=$(stats "$work/empty_glut.startup" | cut -d' ' -f1)
+for program in teaser teaser_accum; do
+    show=$(stats "$work/$program.startup" | cut -d' ' -f1)
+    awk -v p="$program" -v s="$show" -v e="$empty" 'BEGIN { printf "  %s / empty GLUT program: %.2f\n", p, s / e }'
+done
+echo
+echo "Peak resident memory of title set-up, loading and $FRAMES drive frames (MB):"
+for program in "${PROGRAMS[@]}"; do
+    printf '  %-13s %s\n' "$program" "$(sort -n "$work/$program.rss" | tail -1 | awk '{printf "%.1f", $1 / 1024}')"
+done
