@@ -11,29 +11,6 @@ set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-XVFB_PID=""
-stop_xvfb() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
-}
-
-start_xvfb() {
-    local number_file
-    number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp 3>"$number_file" \
-        >"$BUILD_DIR/bad_packs.xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    until [ -s "$number_file" ]; do
-        kill -0 "$XVFB_PID" 2>/dev/null || { cat "$BUILD_DIR/bad_packs.xvfb.log" >&2; return 1; }
-        sleep 0.1
-    done
-    DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
-    export DISPLAY
-    rm -f "$number_file"
-}
-
 # The rows the test appended (file, damage, stage, outcome, first report naming the file) as a
 # table: one row per file, one column per damage, each cell the outcome.
 write_table() {

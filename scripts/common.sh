@@ -74,3 +74,40 @@ build() {
         cmake --build "$BUILD_DIR" -j "$JOBS"
     fi
 }
+
+XVFB_PID=""
+
+# Starts Xvfb on a display number it picks itself (-displayfd), with GLX, and exports DISPLAY;
+# its log goes to $BUILD_DIR/xvfb.log. stop_xvfb ends it (also from an EXIT trap).
+start_xvfb() {
+    local number_file
+    number_file=$(mktemp)
+    say "starting Xvfb"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp \
+        3>"$number_file" >"$BUILD_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local tries=0
+    # Xvfb writes the number once it accepts connections.
+    until [ -s "$number_file" ]; do
+        if ! kill -0 "$XVFB_PID" 2>/dev/null || [ $tries -ge 300 ]; then
+            echo "Xvfb did not start; its log:" >&2
+            cat "$BUILD_DIR/xvfb.log" >&2 || true
+            rm -f "$number_file"
+            return 1
+        fi
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
+    export DISPLAY
+    rm -f "$number_file"
+    say "Xvfb on $DISPLAY"
+}
+
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
+}
