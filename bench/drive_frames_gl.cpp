@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool empty = o.row == "empty";
+    benchclock::install();
     glutInitWindowSize(o.width, o.height);
     glutInitWindowPosition(0, 0);
     glutInit(&argc, argv);

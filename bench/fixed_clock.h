@@ -1,11 +1,11 @@
 // bench/fixed_clock.h -- a clock for benchmarks that advances only when told to.
 //
-// A benchmark that links fixed_clock.cpp replaces platform::milliseconds() and
-// platform::sleepMilliseconds() for the whole program. Main thread only.
+// install() makes it the platform clock for the whole program. Main thread only.
 #pragma once
 
 namespace benchclock {
 
+void install();                     // before anything reads the clock
 void advance(double milliseconds);  // moves the clock on; fractions are kept
 
 }  // namespace benchclock
