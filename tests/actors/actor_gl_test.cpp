@@ -178,7 +178,18 @@ const ShadowCase shadowCases[] = {
     {"NoObjectFour", 4, 10, 10, 2, 0},      {"NoObjects", 0, 0, 10, 2, 0},
 };
 
-class ActorShadowTest : public ActorGlTest, public ::testing::WithParamInterface<ShadowCase> {};
+class ActorShadowTest : public ActorGlTest, public ::testing::WithParamInterface<ShadowCase> {
+protected:
+    // The case's tilt and spin, then the actor's lists.
+    static void pose(Actor& actor, const ShadowCase& c) {
+        if (c.tiltTicks)
+            actor.startTilt(c.tiltTicks);
+        for (int i = 0; i < c.tiltUpdates + c.spinUpdates; ++i)
+            actor.update(0.5f, 3, 1, c.heading);
+        actor.loadTextures();
+        actor.compileLists();
+    }
+};
 
 // Each box shadows exactly the ground that the box hides from the light; every other ground
 // pixel keeps stencil 0. Pixels that a box covers, and pixels whose neighbourhood the expected
@@ -186,12 +197,7 @@ class ActorShadowTest : public ActorGlTest, public ::testing::WithParamInterface
 TEST_P(ActorShadowTest, MarksExactlyTheGroundInShadow) {
     const ShadowCase& c = GetParam();
     Actor actor(actorLikeModel(c.objectCount));
-    if (c.tiltTicks)
-        actor.startTilt(c.tiltTicks);
-    for (int i = 0; i < c.tiltUpdates + c.spinUpdates; ++i)
-        actor.update(0.5f, 3, 1, c.heading);
-    actor.loadTextures();
-    actor.compileLists();
+    pose(actor, c);
 
     drawGround();
     float light[4] = {1.3f, 30, -2.1f, 0};
@@ -254,12 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ActorShadowTest, ::testing::ValuesIn(shadowCases
 TEST_P(ActorShadowTest, LimitedToTheFloorTheyCountTheSameInASmallerRectangle) {
     const ShadowCase& c = GetParam();
     Actor actor(actorLikeModel(c.objectCount));
-    if (c.tiltTicks)
-        actor.startTilt(c.tiltTicks);
-    for (int i = 0; i < c.tiltUpdates + c.spinUpdates; ++i)
-        actor.update(0.5f, 3, 1, c.heading);
-    actor.loadTextures();
-    actor.compileLists();
+    pose(actor, c);
     drawGround();
     float light[4] = {1.3f, 30, -2.1f, 0};
     actor.draw(light, true);

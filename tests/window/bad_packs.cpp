@@ -147,16 +147,10 @@ std::string lower(std::string text) {
 // letters (a model may name its texture in other case than the file has).
 std::vector<std::string> reportsNaming(const std::string& text, const std::string& path) {
     std::vector<std::string> found;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
+    for (const std::string& line : windowtest::textLines(text)) {
         if ((line.rfind("Error in ", 0) == 0 || line.rfind("Warning in ", 0) == 0) &&
             lower(line).find(lower(path)) != std::string::npos)
             found.push_back(line);
-        at = end + 1;
     }
     return found;
 }

@@ -18,15 +18,9 @@ using windowtest::Program;
 // Lines of `text` that start with `prefix`.
 std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
     std::vector<std::string> found;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
+    for (const std::string& line : windowtest::textLines(text)) {
         if (line.rfind(prefix, 0) == 0)
             found.push_back(line);
-        at = end + 1;
     }
     return found;
 }

@@ -382,6 +382,19 @@ bool Program::waitForOutput(const std::function<bool(const std::string&)>& done,
     return done(output());
 }
 
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 std::vector<int> framesPerSecondReports(const std::string& output) {
     static const std::string prefix = "Current Frames Per Second: ";
     std::vector<int> reports;

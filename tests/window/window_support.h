@@ -121,6 +121,9 @@ private:
     XWindow topWindow = 0;
 };
 
+// The lines of `text`, the last one also when no line break ends it.
+std::vector<std::string> textLines(const std::string& text);
+
 // The frames-per-second lines of the output, "Current Frames Per Second: N", as their N.
 std::vector<int> framesPerSecondReports(const std::string& output);
 
