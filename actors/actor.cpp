@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "actors/actor.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "assets/three_ds_loader.h"
 #include "log/message_log.h"
 #include "scenery/display_list.h"

@@ -9,7 +9,7 @@
 #include "app/gl_setup.h"
 #include "app/globals.h"
 #include "app/loading.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "audio/music_player.h"

@@ -7,7 +7,7 @@
 #include "actors/actor.h"
 #include "app/globals.h"
 #include "app/load_jobs.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "paths/point_file.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "assets/texture.h"
 #include "log/message_log.h"
 #include "platform/picture.h"

@@ -25,7 +25,7 @@
 #include "app/reshape.h"
 #include "app/globals.h"
 #include "app/loading.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "paths/camera.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "scenery/display_list.h"
 
 Sky::Sky() {

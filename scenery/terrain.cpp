@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "scenery/display_list.h"
 
 Terrain::Terrain() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "screens/background.h"
 #include "screens/end_screen.h"
 #include "screens/text_model.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "tests/support/test_paths.h"
 #include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"

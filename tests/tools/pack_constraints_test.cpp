@@ -27,7 +27,7 @@
 #include "tools/pack/scene_drive.h"
 #include "tools/pack/scene_layout.h"
 #include "tools/pack/scene_mesh.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"
 #include "tools/inspect/show_check.h"

@@ -7,7 +7,7 @@
 #include "actors/actor.h"
 #include "app/drive.h"
 #include "app/globals.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "paths/camera.h"
 
 namespace inspect {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "assets/model3ds.h"
 #include "paths/path_curve.h"
 #include "tools/inspect/findings.h"

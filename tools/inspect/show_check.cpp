@@ -11,7 +11,7 @@
 
 #include "actors/actor.h"
 #include "app/globals.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "assets/texture.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"

@@ -8,7 +8,7 @@
 
 #include "actors/actor.h"
 #include "app/drive.h"
-#include "app/show_files.h"
+#include "assets/show_files.h"
 #include "tools/pack/scene_layout.h"
 
 namespace pack::scene {

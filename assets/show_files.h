@@ -1,4 +1,4 @@
-// app/show_files.h -- every file the show reads, and the facts the show assumes of them.
+// assets/show_files.h -- every file the show reads, and the facts the show assumes of them.
 //
 // The one list of names: the loading code opens these, and the asset tools (inspector, checker,
 // pack generator's tests) check a show directory against the same names and numbers. Names of
