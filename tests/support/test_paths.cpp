@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "paths/path_curve.h"
 #include "paths/point_file.h"
 
@@ -23,9 +25,31 @@ PathCurve* loadPackPath(const std::string& file, int samples) {
     return path;
 }
 
+namespace {
+
+// The running test's full name as one path component; empty outside a test.
+std::string runningTestFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test)
+        return {};
+    std::string folder = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : folder)
+        if (c == '/')
+            c = '_';
+    return folder;
+}
+
+} // namespace
+
+// ctest runs each test as its own process, two at a time, and the cases of one fixture ask for the
+// same name: the directory sits below the running test's own folder. A death-test child that
+// re-runs the test finds the same directory as its parent.
 std::string makeScratchDir(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(TEASER_BUILD_DIR) / "test-work" / name;
+    std::string test = runningTestFolder();
+    if (test.empty())
+        test = "process" + std::to_string(getpid());
+    const fs::path dir = fs::path(TEASER_BUILD_DIR) / "test-work" / test / name;
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     fs::create_directories(dir);

@@ -11,7 +11,7 @@ std::string packDir();
 std::string buildDir();
 std::string sourceDir();
 
-// A fresh, empty directory for the calling test, below the build's test-work folder.
+// A fresh, empty directory for the running test, below the build's test-work folder.
 std::string makeScratchDir(const std::string& name);
 
 // A path of the pack as the loading job builds it: the point file models/<file>, `samples`
