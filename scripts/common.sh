@@ -111,3 +111,47 @@ stop_xvfb() {
         XVFB_PID=""
     fi
 }
+
+# The whole show under sanitizers: a recorder built with them plays a script on its fixed clock.
+#
+# sanitized_show <recorder> <work dir> <script file or ""> [recorder options...]: runs the recorder
+# (a path) in <work dir>, which gets models/ and sound/ from $BUILD_DIR, at 320 x 240; the default
+# script is the whole show. Any sanitizer report fails it, except leaks inside the libraries named
+# in scripts/sanitizers/lsan.supp. The report and the show's console go to <work dir>/sanitizer.log.
+#
+# Mesa loads its GL driver with dlopen and unloads it when the display closes, before the leak check
+# at exit, and ThreadSanitizer ends the process when a library it ignores is unloaded: the driver is
+# preloaded (after the sanitizer's runtime, which must come first) so that it stays mapped and its
+# reports carry its name. Xvfb and ffmpeg, which the recorder starts, are not built with sanitizers:
+# they start without the preload.
+sanitized_show() {
+    local recorder=$1 work=$2 script=$3
+    shift 3
+    mkdir -p "$work/bin"
+    ln -sfn "$BUILD_DIR/models" "$work/models"
+    ln -sfn "$BUILD_DIR/sound" "$work/sound"
+    local tool
+    for tool in Xvfb ffmpeg; do
+        printf '#!/bin/sh\nunset LD_PRELOAD\nexec %s "$@"\n' "$(command -v "$tool")" >"$work/bin/$tool"
+        chmod +x "$work/bin/$tool"
+    done
+    local preload="" runtime
+    runtime=$(ldd "$recorder" | grep -oE 'lib[at]san\.so' | head -1 || true)
+    [ -z "$runtime" ] ||
+        preload="$(gcc -print-file-name="$runtime"):/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+    local args=(--size 320x240 --out "$work/show.mp4")
+    [ -z "$script" ] || args+=(--script "$(realpath "$script")")
+    local status=0
+    (cd "$work" && PATH="$work/bin:$PATH" LD_PRELOAD="$preload" \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ASAN_OPTIONS=detect_leaks=1:exitcode=86 \
+        LSAN_OPTIONS="suppressions=$ROOT_DIR/scripts/sanitizers/lsan.supp:print_suppressions=0" \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:exitcode=86:suppressions=$ROOT_DIR/scripts/sanitizers/tsan.supp" \
+        "$recorder" "${args[@]}" "$@") >"$work/sanitizer.log" 2>&1 || status=$?
+    if [ $status -ne 0 ] || grep -qE '^(==[0-9]+==ERROR|WARNING: ThreadSanitizer|SUMMARY: )|runtime error:' "$work/sanitizer.log"; then
+        grep -vE '^frame [0-9]+ of' "$work/sanitizer.log" | tail -40 >&2
+        echo "$(basename "$recorder"): status $status, or a sanitizer report (all of it in $work/sanitizer.log)" >&2
+        return 1
+    fi
+    grep -E '^recorded ' "$work/sanitizer.log"
+}

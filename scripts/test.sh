@@ -52,6 +52,18 @@ run_sanitized_readers() {
     [ "$status" -le 1 ] || { echo "teaser-inspect failed on the fuzz seeds (status $status)" >&2; return 1; }
 }
 
+# A short scripted show of the program itself (the recorder: the show's own sources on a fixed
+# clock) under AddressSanitizer and UndefinedBehaviorSanitizer: titles, loading and the hand-off,
+# the drive's synchronisation with shadows and blur switched off and on, the end screen and the
+# exit. scripts/sanitize_show.sh runs the whole show of both programs, ThreadSanitizer and valgrind.
+run_sanitized_show() {
+    local dir="$BUILD_DIR/asan-ubsan"
+    say "address and undefined-behaviour sanitizers: a short show of teaser"
+    configure_preset asan-ubsan "$dir" || return 1
+    cmake --build "$dir" -j "$JOBS" --target teaser_record
+    sanitized_show "$dir/teaser_record" "$BUILD_DIR/sanitized-show" "$ROOT_DIR/scripts/sanitizers/short_show.txt"
+}
+
 # The loading hand-off (loader thread, polled by the title screen) under ThreadSanitizer.
 run_thread_sanitizer() {
     local dir="$BUILD_DIR/tsan"
@@ -85,6 +97,7 @@ main() {
     # Arguments select a subset of the main tests; the extra builds run only for a whole run.
     if [ $# -eq 0 ]; then
         run_sanitized_readers
+        run_sanitized_show
         run_thread_sanitizer
         run_fuzzers
     fi
