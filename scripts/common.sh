@@ -113,6 +113,22 @@ stop_xvfb() {
 }
 
 # The whole show under sanitizers: a recorder built with them plays a script on its fixed clock.
+
+# Mesa's software GL driver, which it loads with dlopen.
+GL_DRIVER=/usr/lib/$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)/dri/swrast_dri.so
+
+# recorder_work_dir <dir>: a working directory for a recorder with the pack's models/ and sound/,
+# and in <dir>/bin the tools the recorder starts (Xvfb, ffmpeg), which start without LD_PRELOAD.
+recorder_work_dir() {
+    local work=$1 tool
+    mkdir -p "$work/bin"
+    ln -sfn "$BUILD_DIR/models" "$work/models"
+    ln -sfn "$BUILD_DIR/sound" "$work/sound"
+    for tool in Xvfb ffmpeg; do
+        printf '#!/bin/sh\nunset LD_PRELOAD\nexec %s "$@"\n' "$(command -v "$tool")" >"$work/bin/$tool"
+        chmod +x "$work/bin/$tool"
+    done
+}
 #
 # sanitized_show <recorder> <work dir> <script file or ""> [recorder options...]: runs the recorder
 # (a path) in <work dir>, which gets models/ and sound/ from $BUILD_DIR, at 320 x 240; the default
@@ -127,18 +143,10 @@ stop_xvfb() {
 sanitized_show() {
     local recorder=$1 work=$2 script=$3
     shift 3
-    mkdir -p "$work/bin"
-    ln -sfn "$BUILD_DIR/models" "$work/models"
-    ln -sfn "$BUILD_DIR/sound" "$work/sound"
-    local tool
-    for tool in Xvfb ffmpeg; do
-        printf '#!/bin/sh\nunset LD_PRELOAD\nexec %s "$@"\n' "$(command -v "$tool")" >"$work/bin/$tool"
-        chmod +x "$work/bin/$tool"
-    done
+    recorder_work_dir "$work"
     local preload="" runtime
     runtime=$(ldd "$recorder" | grep -oE 'lib[at]san\.so' | head -1 || true)
-    [ -z "$runtime" ] ||
-        preload="$(gcc -print-file-name="$runtime"):/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+    [ -z "$runtime" ] || preload="$(gcc -print-file-name="$runtime"):$GL_DRIVER"
     local args=(--size 320x240 --out "$work/show.mp4")
     [ -z "$script" ] || args+=(--script "$(realpath "$script")")
     local status=0

@@ -12,8 +12,8 @@
 # valgrind  a short show (scripts/sanitizers/handoff.txt, 160 x 120) of teaser in the ordinary build
 #           under memcheck: no invalid read or write, nothing definitely lost. It takes minutes.
 #
-# Suppressions (scripts/sanitizers/) name only libraries beneath the show: Mesa's software driver,
-# D-Bus, the dynamic loader. Builds go to $BUILD_DIR/asan-ubsan and $BUILD_DIR/tsan, the runs' logs
+# Suppressions (scripts/sanitizers/) name only libraries beneath the show: Mesa's software driver
+# and its GLX library, D-Bus, the dynamic loader. Builds go to $BUILD_DIR/asan-ubsan and $BUILD_DIR/tsan, the runs' logs
 # to $BUILD_DIR/sanitize-show/.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
@@ -52,12 +52,11 @@ run_valgrind() {
     install_packages valgrind
     build teaser_record asset_pack >/dev/null
     local work="$RUNS_DIR/valgrind-teaser"
-    mkdir -p "$work"
-    ln -sfn "$BUILD_DIR/models" "$work/models"
-    ln -sfn "$BUILD_DIR/sound" "$work/sound"
+    recorder_work_dir "$work"
     say "teaser: a short show under valgrind memcheck (slow: software GL)"
+    # The GL driver preloaded, as for the sanitizers: it stays mapped, so its leaks carry its name.
     local status=0
-    (cd "$work" && valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
+    (cd "$work" && PATH="$work/bin:$PATH" LD_PRELOAD="$GL_DRIVER" valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
         --errors-for-leak-kinds=definite --child-silent-after-fork=yes --num-callers=30 \
         --suppressions="$ROOT_DIR/scripts/sanitizers/valgrind.supp" --log-file=valgrind.log \
         "$BUILD_DIR/teaser_record" --size 160x120 --script "$ROOT_DIR/scripts/sanitizers/handoff.txt" \

@@ -26,8 +26,8 @@ SOAK_PROGRAMS=${SOAK_PROGRAMS:-teaser teaser_accum}
 SOAK_SAMPLE_SECONDS=${SOAK_SAMPLE_SECONDS:-5}
 SOAK_RSS_SLACK_KB=${SOAK_RSS_SLACK_KB:-4096}
 
-# The window's size and place as the program opens it; the status text's box inside it: 5% in from
-# the left and 10% down from the top, Helvetica 18 above the baseline.
+# The window's place as the program opens it, and a box in it around the status text, which starts
+# 5% in from the left (40 pixels) with its baseline 10% down from the top (60), Helvetica 18 above.
 WINDOW_X=10
 WINDOW_Y=10
 STATUS_BOX="400x30"
