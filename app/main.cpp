@@ -23,12 +23,16 @@ constexpr int initialWindowHeight = 600;
 constexpr int initialWindowX = 10;
 constexpr int initialWindowY = 10;
 
-// GLUT's own fatal errors and warnings become our report lines; GLUT ends the process with
-// status 1 after an error.
+// GLUT's own fatal errors and warnings become our report lines.
 void reportGlut(void (*sink)(const char*, const char*), const char* format, va_list arguments) {
     sink("GLUT", reportMessageV(format, arguments).c_str());
 }
-void onGlutError(const char* format, va_list arguments) { reportGlut(reportError, format, arguments); }
+// A fatal error ends the process with status 1, as GLUT does without a handler: freeglut carries on
+// after a handler that returns, without the display it failed to open, and crashes.
+void onGlutError(const char* format, va_list arguments) {
+    reportGlut(reportError, format, arguments);
+    std::exit(EXIT_FAILURE);
+}
 void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
 
 } // namespace

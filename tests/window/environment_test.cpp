@@ -122,6 +122,19 @@ TEST_F(EnvironmentTest, NoSoundDeviceIsSaidInTheProgramsOwnLines) {
     EXPECT_TRUE(show.running());
 }
 
+// A fatal error of GLUT's own, here a -display option without its name (which the program's display
+// check passes over to DISPLAY), is said in one line and ends the program with status 1.
+TEST_F(EnvironmentTest, GlutFatalErrorEndsTheProgramWithItsLine) {
+    const std::string dir = windowtest::makeShowDir("environment_glut_error");
+    Program show;
+    ASSERT_TRUE(show.start({windowtest::programPath("teaser"), dir, "n\n", {"SDL_AUDIODRIVER=dummy"}, {"-display"}}));
+    EXPECT_EQ(show.waitForExit(30), 1) << show.output();
+    const std::vector<std::string> expected = {"Error in GLUT: -display parameter must be followed by display name"};
+    EXPECT_EQ(linesStarting(show.output(), "Error in"), expected) << show.output();
+    EXPECT_EQ(show.errorOutput(), "");
+    EXPECT_EQ(linesStarting(testsupport::readFile(dir + "/messages.log"), "Error in"), expected);
+}
+
 // A log that cannot be opened (here a folder of its name, which not even root can append to):
 // one warning on the console, and the show goes on reporting to the console alone.
 TEST_F(EnvironmentTest, UnwritableLogIsSaidOnceAndTheShowGoesOn) {
