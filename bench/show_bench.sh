@@ -46,6 +46,7 @@ for round in $(seq "$ROUNDS"); do
             ./bench/stress_load "$mode" "$work/stress" >"$work/out" ||
                 { echo "show_bench: stress_load $mode failed" >&2; exit 1; }
             values "$work/out" "${mode}_ms" >>"$work/stress.$mode"
+            values "$work/out" "${mode}_cpu_ms" >>"$work/stress.$mode.cpu"
         done
     done
     for program in empty_glut teaser teaser_accum; do
@@ -85,14 +86,22 @@ echo
 echo "Scene loading of the pack (the loader's jobs on the main thread, ms): median, p95: $(stats "$work/load")"
 echo
 echo "Loading the stress pack in a fresh process (a 65,535-vertex terrain object, two riders of 10,000 faces;"
-echo "$((ROUNDS * STRESS_RUNS)) runs each, ms): median, p95"
-printf '  %-34s %s\n' "plain read of its bytes (the floor)" "$(stats "$work/stress.floor")" \
-    "our import with normals" "$(stats "$work/stress.ours")" "assimp's import" "$(stats "$work/stress.assimp")"
-floor=$(stats "$work/stress.floor" | cut -d' ' -f1)
-ours=$(stats "$work/stress.ours" | cut -d' ' -f1)
-peer=$(stats "$work/stress.assimp" | cut -d' ' -f1)
-awk -v f="$floor" -v o="$ours" -v a="$peer" 'BEGIN {
-    printf "  ours / floor: %.1f; assimp / ours: %.1f\n", o / f, a / o }'
+echo "$((ROUNDS * STRESS_RUNS)) runs each, ms: median and p95 of the wall clock, then of the loading thread's processor time)"
+for mode in floor ours assimp; do
+    case $mode in
+    floor) label="plain read of its bytes (the floor)" ;;
+    ours) label="our import with normals" ;;
+    assimp) label="assimp's import" ;;
+    esac
+    printf '  %-36s %-16s %s\n' "$label" "$(stats "$work/stress.$mode")" "$(stats "$work/stress.$mode.cpu")"
+done
+for clock in "" .cpu; do
+    floor=$(stats "$work/stress.floor$clock" | cut -d' ' -f1)
+    ours=$(stats "$work/stress.ours$clock" | cut -d' ' -f1)
+    peer=$(stats "$work/stress.assimp$clock" | cut -d' ' -f1)
+    awk -v f="$floor" -v o="$ours" -v a="$peer" -v c="$clock" 'BEGIN {
+        printf "  %s: ours / floor %.1f, assimp / ours %.1f\n", (c == "") ? "wall clock" : "processor time", o / f, a / o }'
+done
 echo
 echo "Start-up to the first swapped title frame, music started (ms): median, p95"
 for program in empty_glut teaser teaser_accum; do

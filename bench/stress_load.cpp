@@ -3,7 +3,9 @@
 //
 // usage: stress_load write DIR   writes the stress pack into DIR with the asset tool's 3DS writer;
 //        stress_load MODE DIR    times one load of the pack in this (fresh) process and prints
-//                                "MODE_ms <ms>", MODE one of floor, ours, assimp, assimp_normals.
+//                                "MODE_ms <ms>" (wall clock) and "MODE_cpu_ms <ms>" (the
+//                                thread's processor time, page faults included: steadier on a
+//                                busy machine), MODE one of floor, ours, assimp, assimp_normals.
 // The pack: a terrain of one object with 65,535 vertices (255 x 257, the 16-bit limit) and
 // 65,024 faces, textured, and two riders of five closed objects with 2,000 faces each (10,000
 // faces a rider). Every mode reads the three files and keeps what it read until the timing ends,
@@ -13,6 +15,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -123,6 +126,12 @@ bool plainRead(const std::string& path, std::vector<std::unique_ptr<unsigned cha
     return got + 1 == capacity;
 }
 
+double threadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +147,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Model3ds>> models;
     std::vector<std::unique_ptr<Assimp::Importer>> importers;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     bool ok = true;
     for (const char* name : packFiles) {
         const std::string path = dir + "/" + name;
@@ -159,11 +169,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const double cpuMs = threadCpuMs() - cpuStart;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!ok) {
         std::fprintf(stderr, "stress_load: %s failed to read the pack in %s\n", mode.c_str(), dir.c_str());
         return 1;
     }
-    std::printf("%s_ms %.3f\n", mode.c_str(), ms);
+    std::printf("%s_ms %.3f\n%s_cpu_ms %.3f\n", mode.c_str(), ms, mode.c_str(), cpuMs);
     return 0;
 }
