@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "assets/texture.h"
 #include "assets/three_ds_loader.h"
+#include "audio/mp3_frames.h"
 #include "audio/music_player.h"
 #include "paths/point_file.h"
 #include "platform/fsound.h"
@@ -481,6 +482,8 @@ void describeMusic(const std::string& path, FileReport& report) {
         report.fact("channels", (mode & soundModeMono) ? "1" : "2");
         if (frames == 0)
             report.addFinding(Severity::Error, "holds no sound: the show runs silent");
+        if (const std::string cut = mp3FileCutText(path.c_str()); !cut.empty())
+            report.addFinding(Severity::Warning, cut);
     }
     if (opened)
         FSOUND_Close();
