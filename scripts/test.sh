@@ -74,7 +74,7 @@ run_thread_sanitizer() {
         ./tests/test_app_gl --gtest_filter='LoadingHandOff.*')
 }
 
-# Short libFuzzer runs of the three readers of outside files.
+# Short libFuzzer runs of the readers of outside files and the MP3 frame walk.
 run_fuzzers() {
     say "fuzzing each reader for $FUZZ_SECONDS s"
     "$ROOT_DIR/fuzz/run.sh" "$FUZZ_SECONDS" "$BUILD_DIR"
