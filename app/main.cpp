@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/display.h"
+#include "app/frame_check.h"
 #include "app/gl_setup.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
@@ -30,6 +31,12 @@ void reportGlut(void (*sink)(const char*, const char*), const char* format, va_l
 }
 void onGlutError(const char* format, va_list arguments) { reportGlut(reportError, format, arguments); }
 void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
+
+// One frame, then whatever the program's build checks after it (nothing in the shipped programs).
+void displayFrame() {
+    onDisplay();
+    framecheck::afterFrame();
+}
 
 } // namespace
 
@@ -55,7 +62,7 @@ int main(int argc, char** argv) {
     glutCreateWindow(argc > 0 && argv[0] ? argv[0] : "teaser");
     initApplication();
 
-    glutDisplayFunc(onDisplay);
+    glutDisplayFunc(displayFrame);
     glutReshapeFunc(onReshape);
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);
