@@ -24,12 +24,17 @@ constexpr int initialWindowHeight = 600;
 constexpr int initialWindowX = 10;
 constexpr int initialWindowY = 10;
 
-// GLUT's own fatal errors and warnings become our report lines; GLUT ends the process with
-// status 1 after an error.
+// GLUT's own fatal errors and warnings become our report lines.
 void reportGlut(void (*sink)(const char*, const char*), const char* format, va_list arguments) {
     sink("GLUT", reportMessageV(format, arguments).c_str());
 }
-void onGlutError(const char* format, va_list arguments) { reportGlut(reportError, format, arguments); }
+// freeglut ends the process after a fatal error only when no error function is set; with ours it
+// carries on as if nothing had failed (a display it could not open then crashes it), so the
+// error function ends the process itself, with the status GLUT would give.
+void onGlutError(const char* format, va_list arguments) {
+    reportGlut(reportError, format, arguments);
+    std::exit(EXIT_FAILURE);
+}
 void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
 
 // One frame, then whatever the program's build checks after it (nothing in the shipped programs).

@@ -107,6 +107,22 @@ protected:
     }
 };
 
+// A fatal error that GLUT itself finds after the display check (here two of its options that
+// contradict each other) ends the program with status 1 and GLUT's message in one line of ours;
+// a display that fails to open at that point once went on into a crash.
+TEST_F(EnvironmentTest, AFatalGlutErrorEndsTheProgramWithItsLine) {
+    const std::string dir = windowtest::makeShowDir("environment_glut_error");
+    Program show;
+    ASSERT_TRUE(show.start(
+        {windowtest::programPath("teaser"), dir, "n\n", {"SDL_AUDIODRIVER=dummy"}, {"-direct", "-indirect"}}));
+    EXPECT_EQ(show.waitForExit(60), 1) << show.output() << show.errorOutput();
+    const std::vector<std::string> expected = {
+        "Error in GLUT: parameters ambiguity, -direct and -indirect cannot be both specified"};
+    EXPECT_EQ(linesStarting(show.output(), "Error in"), expected) << show.output();
+    EXPECT_EQ(show.errorOutput(), "");
+    EXPECT_EQ(linesStarting(testsupport::readFile(dir + "/messages.log"), "Error in"), expected);
+}
+
 // Without a sound card ALSA has nothing to open: the sound layer's error text and the program's
 // own line, and not one line of ALSA's diagnostics.
 TEST_F(EnvironmentTest, NoSoundDeviceIsSaidInTheProgramsOwnLines) {
