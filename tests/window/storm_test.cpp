@@ -135,12 +135,20 @@ public:
         ++sent;
         pluses += key == '+';
         paused = key == '0' ? !paused : paused;
+        cullingPresses += key == 'b' || key == 'B';
         skyHidden = key == 'h' || key == 'H' ? !skyHidden : skyHidden;
         terrainHidden = key == 't' || key == 'T' ? !terrainHidden : terrainHidden;
         return ::testing::AssertionSuccess();
     }
 
     ::testing::AssertionResult resume() { return paused ? press('0') : ::testing::AssertionSuccess(); }
+
+    // Face culling off again. Key b switches it at once on every screen: the first press turns it
+    // off (it is off on the title already), the second on, and so on. On, it culls the title's
+    // picture, whose corners run clockwise.
+    ::testing::AssertionResult showTitlePicture() {
+        return cullingPresses > 0 && cullingPresses % 2 == 0 ? press('b') : ::testing::AssertionSuccess();
+    }
 
     // Sky and terrain drawn again, so that the drive looks unlike the title's picture.
     ::testing::AssertionResult showSkyAndTerrain() {
@@ -169,6 +177,7 @@ public:
     int sent = 0;
     int pluses = 0;
     bool paused = false;
+    int cullingPresses = 0;
     bool skyHidden = false;
     bool terrainHidden = false;
 
@@ -187,9 +196,13 @@ protected:
         return show.waitForWindow() && show.waitForSize(windowWidth, windowHeight);
     }
 
-    // Waits until the corner blocks have stood still for two captures a tenth of a second apart
-    // (the title's picture is up), and keeps them.
+    // Waits until frames have run for a second (two frame-rate lines) and the corner blocks have
+    // then stood still for two captures a tenth of a second apart: the title's picture is up.
+    // Keeps the blocks.
     bool waitForTitle(Program& show, Corners& title) {
+        if (!show.waitForOutput(
+                [](const std::string& out) { return windowtest::framesPerSecondReports(out).size() >= 2; }, 60))
+            return false;
         Corners previous;
         bool havePrevious = false;
         const auto start = Clock::now();
@@ -214,14 +227,15 @@ protected:
         return cornersOf(show.capture(), now) && changedCorners(title, now) >= 3;
     }
 
-    // On a timeout the last capture is saved as last.ppm in the show's directory.
-    bool waitForDrive(Program& show, const Corners& title, double seconds) {
+    // Waits until the drive shows (`drive`), or the title's picture (not `drive`). On a timeout the
+    // last capture is saved as last.ppm in the show's directory.
+    bool waitForScreen(Program& show, const Corners& title, bool drive, double seconds) {
         const auto start = Clock::now();
         Image image;
         while (secondsSince(start) < seconds && show.running()) {
             image = show.capture();
             Corners now;
-            if (cornersOf(image, now) && changedCorners(title, now) >= 3)
+            if (cornersOf(image, now) && (drive ? changedCorners(title, now) >= 3 : changedCorners(title, now) == 0))
                 return true;
             windowtest::sleepFor(0.03);
         }
@@ -229,6 +243,24 @@ protected:
         ppm.append(image.rgb.begin(), image.rgb.end());
         testsupport::writeFile(showDir + "/last.ppm", ppm);
         return false;
+    }
+
+    // The window at a single pixel, taller than wide, larger than the screen, and back to its own
+    // size, with a quarter of a storm at each size, some of it paused.
+    void abuseWindow(Program& show, Storm& storm, const std::string& keys, int count) {
+        const windowtest::Geometry sizes[] = {
+            {0, 0, 1, 1},
+            {0, 0, 150, 700},
+            {0, 0, windowtest::screenWidth() + 400, windowtest::screenHeight() + 300},
+            {0, 0, windowWidth, windowHeight},
+        };
+        for (const windowtest::Geometry& size : sizes) {
+            ASSERT_TRUE(show.resize(size.width, size.height));
+            ASSERT_TRUE(show.waitForSize(size.width, size.height, 30))
+                << "the window did not take the size " << size.width << " x " << size.height;
+            ASSERT_TRUE(storm.send(keys, count / 4 + 1));
+            ASSERT_TRUE(storm.handledAll(60)) << "at " << size.width << " x " << size.height;
+        }
     }
 
     // The end screen's exit, then no report line in the output or the log: no GL error, no
@@ -244,9 +276,9 @@ protected:
     std::string showDir;
 };
 
-// Title, loading, the hand-off, the drive with odd window sizes, and the end screen, each under a
-// storm of keys that keeps it on screen (the end screen's own storm includes Escape, which builds
-// it anew each time).
+// Title, loading, the hand-off, the drive and the end screen, each under a storm of keys that keeps
+// it on screen (the end screen's own storm includes Escape, which builds it anew each time); the
+// title, loading and the drive also at odd window sizes.
 TEST_P(StormTest, EveryScreenTakesAStormOfKeys) {
     const std::string dir = windowtest::makeShowDir(std::string("storm_screens_") + GetParam());
     HeldLoading loading(dir);
@@ -260,6 +292,7 @@ TEST_P(StormTest, EveryScreenTakesAStormOfKeys) {
 
     ASSERT_TRUE(storm.send(keysThatStayOnTitle, keys));
     ASSERT_TRUE(storm.handledAll(60));
+    ASSERT_NO_FATAL_FAILURE(abuseWindow(show, storm, keysThatStayOnTitle, keys));
     ASSERT_TRUE(storm.resume());
 
     // Loading starts once the six titles are in; the loader then waits for the camera path.
@@ -267,28 +300,19 @@ TEST_P(StormTest, EveryScreenTakesAStormOfKeys) {
     ASSERT_TRUE(loading.waitForLoader(120)) << "the loader never opened the camera path";
     ASSERT_TRUE(storm.send(keysThatStay, keys));
     ASSERT_TRUE(storm.handledAll(60));
+    ASSERT_NO_FATAL_FAILURE(abuseWindow(show, storm, keysThatStay, keys));
+    ASSERT_TRUE(storm.resume());
+    ASSERT_TRUE(storm.showTitlePicture());
+    ASSERT_TRUE(waitForScreen(show, title, false, 60)) << "the title's picture did not come back";
 
     // The loader ends while the keys keep coming: the hand-off to the drive happens in the storm.
     loading.release();
     ASSERT_TRUE(storm.send(keysThatStay, keys));
     ASSERT_TRUE(storm.resume());
     ASSERT_TRUE(storm.showSkyAndTerrain());
-    ASSERT_TRUE(waitForDrive(show, title, 120)) << "the drive never showed";
+    ASSERT_TRUE(waitForScreen(show, title, true, 120)) << "the drive never showed";
 
-    // The drive at a single pixel, taller than wide, larger than the screen, and back.
-    const windowtest::Geometry sizes[] = {
-        {0, 0, 1, 1},
-        {0, 0, 150, 700},
-        {0, 0, windowtest::screenWidth() + 400, windowtest::screenHeight() + 300},
-        {0, 0, windowWidth, windowHeight},
-    };
-    for (const windowtest::Geometry& size : sizes) {
-        ASSERT_TRUE(show.resize(size.width, size.height));
-        ASSERT_TRUE(show.waitForSize(size.width, size.height, 30))
-            << "the window did not take the size " << size.width << " x " << size.height;
-        ASSERT_TRUE(storm.send(keysThatStay, keys / 4 + 1));
-        ASSERT_TRUE(storm.handledAll(60)) << "at " << size.width << " x " << size.height;
-    }
+    ASSERT_NO_FATAL_FAILURE(abuseWindow(show, storm, keysThatStay, keys));
 
     ASSERT_TRUE(storm.press(escape));
     ASSERT_TRUE(storm.send(everyKey, keys));
@@ -309,6 +333,7 @@ TEST_P(StormTest, EscapeAndDAtTheHandOff) {
     Storm storm(show, stormSeed());
     ASSERT_TRUE(storm.press('d'));
     ASSERT_TRUE(loading.waitForLoader(120)) << "the loader never opened the camera path";
+    ASSERT_FALSE(driveShown(show, title)) << "loading looks like the drive: the test cannot tell them apart";
 
     loading.release();
     const auto start = Clock::now();
