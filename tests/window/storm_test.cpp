@@ -33,7 +33,7 @@ const std::string everyKey = "\x1b+0bBcCdDhHlLmMoOpPsStT";
 // The table without the keys that leave a screen (Escape always, d on the title screen).
 const std::string keysThatStayOnTitle = "+0bBcChHlLmMoOpPsStT";
 const std::string keysThatStay = "+0bBcCdDhHlLmMoOpPsStT";
-// What a key printed on the console: + prints this, without a line break.
+// What key + prints on the console, without a line break.
 const std::string plusText = "fuck";
 
 int environmentNumber(const char* name, int fallback) {
