@@ -12,6 +12,7 @@
 #include "assets/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
+#include "audio/mp3_frames.h"
 #include "audio/music_player.h"
 #include "log/message_log.h"
 #include "platform/data_dir.h"
@@ -47,7 +48,11 @@ void replaceLight(Vec3 position) {
 void initApplication() {
     // Before the first asset: the working directory's pack, or else the installed one.
     platform::chooseDataDirectory();
-    if (musicPlayer.init(platform::dataPath(musicFile).c_str())) {
+    const std::string musicPath = platform::dataPath(musicFile);
+    if (musicPlayer.init(musicPath.c_str())) {
+        // The decoder plays a cut file up to the cut without a word: say where the music will stop.
+        if (const std::string cut = mp3FileCutText(musicPath.c_str()); !cut.empty())
+            reportWarning("initApplication", (std::string(musicFile) + ": " + cut).c_str());
         musicPlayer.play();
     } else {
         // The player prints only the sound layer's text; a file it could not use is also named in the log.

@@ -1,6 +1,6 @@
 // fuzz/seed_maker.cpp -- writes the seed corpora of the 3DS and picture fuzz targets with our own builders.
 //
-// Usage: fuzz_seed_maker <corpus folder>; writes <folder>/three_ds/* and <folder>/picture/*.
+// Usage: fuzz_seed_maker <corpus folder>; writes <folder>/three_ds/*, <folder>/picture/* and <folder>/mp3_frames/*.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -60,6 +60,25 @@ std::vector<std::pair<std::string, std::string>> pictureSeeds() {
     return seeds;
 }
 
+// A frame: its four header bytes, then zeros up to its length.
+std::string mp3Frame(const char* header, size_t length) {
+    std::string bytes(header, 4);
+    bytes.resize(length, '\0');
+    return bytes;
+}
+
+std::vector<std::pair<std::string, std::string>> mp3Seeds() {
+    const std::string layer3 = mp3Frame("\xFF\xFB\x90\x00", 417) + mp3Frame("\xFF\xFB\x92\x00", 418);
+    const std::string id3v2 = std::string("ID3\x03\x00\x00\x00\x00\x00\x02", 10) + "ab";
+    return {
+        {"layer3.mp3", layer3},
+        {"layer3_cut.mp3", layer3.substr(0, layer3.size() - 100)},
+        {"tagged.mp3", id3v2 + layer3 + "TAG" + std::string(125, ' ')},
+        {"mpeg2_layer3.mp3", mp3Frame("\xFF\xF3\x80\x00", 208) + mp3Frame("\xFF\xF3\x80\x00", 208)},
+        {"layers_1_and_2.mp3", mp3Frame("\xFF\xFF\x18\x00", 48) + mp3Frame("\xFF\xFD\xE4\x00", 1152)},
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +92,8 @@ int main(int argc, char** argv) {
         ok = writeFile(root + "/three_ds/" + name, bytes) && ok;
     for (const auto& [name, bytes] : pictureSeeds())
         ok = writeFile(root + "/picture/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : mp3Seeds())
+        ok = writeFile(root + "/mp3_frames/" + name, bytes) && ok;
     if (!ok)
         fprintf(stderr, "%s: could not write every seed below %s\n", argv[0], root.c_str());
     return ok ? 0 : 1;

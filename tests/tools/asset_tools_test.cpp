@@ -16,6 +16,7 @@
 
 #include "app/globals.h"
 #include "assets/show_files.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/test_paths.h"
 #include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"
@@ -93,7 +94,8 @@ const FaultCase faultCases[] = {
          testsupport::writeFile(modelPath(dir, pack::scene::riderTextureFile(pack::scene::RiderLivery::Red)),
                                 "BM but no picture follows");
      },
-     "models/plux_red.3DS", Severity::Error, "is not a picture the show can read"},
+     "models/plux_red.3DS", Severity::Error,
+     "is not a picture the show can read (header field size is 543519349: no BMP info header has that size)"},
     {"MissingTexture",
      [](const std::string& dir) {
          fs::remove(modelPath(dir, pack::scene::riderTextureFile(pack::scene::RiderLivery::Red)));
@@ -260,6 +262,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, EyeInShadow, ::testing::ValuesIn(shadowCases),
                          [](const ::testing::TestParamInfo<ShadowCase>& p) {
                              return std::string(p.param.name);
                          });
+
+// ---- Pictures ----------------------------------------------------------------------------------
+
+struct PictureCase {
+    const char* name;
+    testsupport::bmp::Format format;
+    const char* facts;    // "name: value" lines the report holds, in order
+    const char* refusal;  // a part of the error finding, or nullptr when the picture is read
+};
+
+// The inspector reports what the show's own reader saw: its header fields, and its reason when it refuses.
+const PictureCase pictureCases[] = {
+    {"TopDownRgb", {40, 24, 0, true},
+     "header: 40 bytes\nsize: 3 x 2 (top-down)\nbit depth: 24\ncompression: none\n"
+     "usable as a texture: yes, read as 3 x 2 RGB\n",
+     nullptr},
+    {"Os2Palette", {12, 8},
+     "header: OS/2 (12 bytes)\nsize: 3 x 2\nbit depth: 8\ncompression: none\n", nullptr},
+    {"RleAtTheWrongDepth", {40, 24, 1},
+     "compression: RLE8\nusable as a texture: no\n", "compression 1 (RLE8) at bit depth 24: it needs bit depth 8"},
+    {"UnknownCompression", {40, 24, 9}, "compression: unknown (9)\n", "compression 9"},
+};
+
+class PictureReport : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureReport, GivesTheReadersFactsAndReason) {
+    const PictureCase& c = GetParam();
+    const testsupport::bmp::Picture picture = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                                               {{9, 9, 9}, {200, 100, 50}, {255, 255, 255}}};
+    const std::string path = testsupport::makeScratchDir("inspect_picture") + "/picture.bmp";
+    ASSERT_TRUE(testsupport::writeFile(path, testsupport::bmp::encode(picture, c.format)));
+    const inspect::FileReport report = inspect::inspectFile(path);
+    EXPECT_EQ(report.kind, "picture");
+    std::string facts;
+    for (const auto& fact : report.facts)
+        facts += fact.name + ": " + fact.value + "\n";
+    // The expected lines appear in order, as a run of the report's facts.
+    EXPECT_NE(facts.find(c.facts), std::string::npos) << facts;
+    if (c.refusal) {
+        ASSERT_EQ(report.findings.size(), 1u) << inspect::reportText(report);
+        EXPECT_EQ(report.findings[0].severity, Severity::Error);
+        EXPECT_NE(report.findings[0].what.find(c.refusal), std::string::npos) << report.findings[0].what;
+    } else {
+        EXPECT_TRUE(report.findings.empty()) << inspect::reportText(report);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureReport, ::testing::ValuesIn(pictureCases),
+                         [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
 
 // ---- The generated pack -------------------------------------------------------------------------
 

@@ -651,4 +651,32 @@ TEST_F(DriveRun, RidersJumpOnlyInsideBuildings) {
     EXPECT_GE(jumps, 5) << "free loop of each rider, both wraps and the lead's rewind";
 }
 
+// The checker replays the script inside a program that may be running: afterwards every variable
+// and scene object is as it was. (Last of the suite: the replay moves the riders and paths.)
+TEST_F(DriveRun, ReplayLeavesTheProgramAsItFoundIt) {
+    resetProgramState();
+    screenState = LoadingSecond;
+    driveState = CameraRun;
+    driveStarted = true;
+    lapCounter = 7;
+    cameraPathIndex = 123;
+    blurEnabled = false;
+    Actor* const ownLead = leadActor;
+    PathCurve* const ownCameraPath = cameraPath;
+
+    const std::vector<inspect::ReplayTick> again =
+        inspect::replayDrive({lead, second, leadPath, secondPath, camPath, cam}, 320);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front().driveState, FreeLoop) << "the replay starts from the script's beginning";
+    EXPECT_EQ(screenState, LoadingSecond);
+    EXPECT_EQ(driveState, CameraRun);
+    EXPECT_TRUE(driveStarted);
+    EXPECT_EQ(lapCounter, 7);
+    EXPECT_EQ(cameraPathIndex, 123);
+    EXPECT_FALSE(blurEnabled);
+    EXPECT_EQ(leadActor, ownLead);
+    EXPECT_EQ(cameraPath, ownCameraPath);
+    resetProgramState();
+}
+
 }  // namespace

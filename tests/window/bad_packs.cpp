@@ -129,6 +129,7 @@ const PackFile& packFile(const std::string& path) {
 std::vector<BadPack> slice() {
     return {
         {packFile("sound/rage.mp3"), Damage::Missing},
+        {packFile("sound/rage.mp3"), Damage::Half},
         {packFile("models/schrift/Just.3ds"), Damage::Random},
         {packFile("models/screenshot.bmp"), Damage::Half},
         {packFile("models/terrain.3DS"), Damage::Half},
@@ -307,13 +308,10 @@ TEST_P(BadPackTest, NeitherCrashesNorHangsAndNamesTheFile) {
     EXPECT_EQ(show.errorOutput().find("Sanitizer"), std::string::npos) << show.errorOutput();
     EXPECT_EQ(show.errorOutput().find("terminate"), std::string::npos) << show.errorOutput();
 
-    // Named on the console and in the log. A cut MP3 is no failure: it plays what it holds.
+    // Named on the console and in the log (a cut MP3 plays what it holds, with a warning).
     const std::vector<std::string> reports = reportsNaming(output, c.file.path);
-    const bool mayPassUnreported = c.file.kind == Kind::Music && c.damage == Damage::Half;
-    if (!mayPassUnreported) {
-        EXPECT_FALSE(reports.empty()) << output;
-        EXPECT_FALSE(reportsNaming(testsupport::readFile(dir + "/messages.log"), c.file.path).empty());
-    }
+    EXPECT_FALSE(reports.empty()) << output;
+    EXPECT_FALSE(reportsNaming(testsupport::readFile(dir + "/messages.log"), c.file.path).empty());
     if (fatal) {
         EXPECT_NE(output.find("Error in loadTexture: Unable to read the picture: "), std::string::npos) << output;
     }

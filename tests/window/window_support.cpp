@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -352,18 +353,29 @@ Image Program::capture() {
     return image;
 }
 
+// Still means unchanged for twice the longest wait between changes seen so far, and at least half
+// a second: on a loaded machine one slow frame stays on screen for several captures, and that is
+// not a stop.
 bool Program::waitForStill(Image& still, double seconds) {
     const auto deadline = deadlineAfter(seconds);
     Image previous = capture();
+    auto lastChange = Clock::now();
+    double longestGap = 0.25;
     while (Clock::now() < deadline && running()) {
-        sleepFor(0.1);
+        sleepFor(0.05);
         Image next = capture();
-        if (!next.rgb.empty() && next.width == previous.width && next.height == previous.height &&
-            next.rgb == previous.rgb) {
+        if (next.rgb.empty())
+            continue;
+        const auto now = Clock::now();
+        const double unchangedFor = std::chrono::duration<double>(now - lastChange).count();
+        if (next.width != previous.width || next.height != previous.height || next.rgb != previous.rgb) {
+            longestGap = std::max(longestGap, unchangedFor);
+            lastChange = now;
+            previous = std::move(next);
+        } else if (unchangedFor >= 2 * longestGap) {
             still = std::move(next);
             return true;
         }
-        previous = std::move(next);
     }
     return false;
 }

@@ -95,9 +95,10 @@ public:
 
     // The window's pixels as the X server has them now.
     Image capture();
-    // Waits until two captures a tenth of a second apart are the same (the program draws no new
-    // frames, e.g. after key 0) and keeps that picture in `still`; false on timeout.
-    bool waitForStill(Image& still, double seconds = 30);
+    // Waits until the picture stops changing (the program draws no new frames, e.g. after key 0):
+    // unchanged for twice the longest time it took to change meanwhile, at least half a second.
+    // Keeps that picture in `still`; false on timeout.
+    bool waitForStill(Image& still, double seconds = 60);
 
     std::string output() const;                   // everything written to stdout so far
     std::vector<std::string> outputLines() const; // the complete lines so far

@@ -14,21 +14,14 @@ namespace inspect {
 
 namespace {
 
-// Everything updateDrive reads or writes, saved before a replay and put back after it.
-struct DriveGlobals {
-    ScreenState screen = screenState;
-    DriveState state = driveState;
-    int blink = blinkCounter, cameraIndex = cameraPathIndex, laps = lapCounter;
-    bool started = driveStarted, waitingNow = driveWaiting, arrived = cameraArrived;
-    CameraTarget target = cameraTarget;
+// The scene objects updateDrive works on, saved before a replay and put back after it; the rest
+// of what it reads and writes is the program state, saved whole.
+struct SceneObjects {
     Actor *lead = leadActor, *second = secondActor;
     PathCurve *leadPath = street2Path, *secondPath = streetPath, *camPath = cameraPath;
     Camera* cam = camera;
 
     void restore() const {
-        screenState = screen, driveState = state, blinkCounter = blink, cameraPathIndex = cameraIndex;
-        lapCounter = laps, driveStarted = started, driveWaiting = waitingNow, cameraArrived = arrived;
-        cameraTarget = target;
         leadActor = lead, secondActor = second, street2Path = leadPath, streetPath = secondPath;
         cameraPath = camPath, camera = cam;
     }
@@ -39,7 +32,9 @@ constexpr double parkedBelow = -10;  // the script parks riders at y = -50
 }  // namespace
 
 std::vector<ReplayTick> replayDrive(const DriveScene& scene, int syncTick, int maxTicks) {
-    const DriveGlobals saved;
+    const ProgramState savedState = programState;
+    const SceneObjects savedObjects;
+    resetProgramState();
     leadActor = scene.lead;
     secondActor = scene.second;
     street2Path = scene.leadPath;
@@ -47,13 +42,6 @@ std::vector<ReplayTick> replayDrive(const DriveScene& scene, int syncTick, int m
     cameraPath = scene.cameraPath;
     camera = scene.camera;
     screenState = Drive;
-    driveState = FreeLoop;
-    driveStarted = false;
-    driveWaiting = false;
-    cameraArrived = true;
-    cameraPathIndex = 0;
-    lapCounter = 0;
-    blinkCounter = 0;
 
     std::vector<ReplayTick> run;
     bool ranCamera = false;
@@ -78,7 +66,8 @@ std::vector<ReplayTick> replayDrive(const DriveScene& scene, int syncTick, int m
         if (ranCamera && driveState == FreeLoop)
             break;  // the script has started again
     }
-    saved.restore();
+    programState = savedState;
+    savedObjects.restore();
     return run;
 }
 

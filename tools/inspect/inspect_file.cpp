@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "assets/texture.h"
 #include "assets/three_ds_loader.h"
+#include "audio/mp3_frames.h"
 #include "audio/music_player.h"
 #include "paths/point_file.h"
 #include "platform/fsound.h"
@@ -115,7 +116,8 @@ void describeTexture(const MaterialInfo& material, int index, const std::string&
         return;
     }
     platform::ImageRecord image;
-    const bool readable = platform::readBmpFile(found.c_str(), image);
+    platform::BmpInfo info;
+    const bool readable = platform::readBmpFile(found.c_str(), image, info);
     const bool sameCase = found == wanted;
     value += sameCase ? " (found" : " (found as " + quoted(baseName(found));
     value += readable ? ", readable)" : ", unreadable)";
@@ -127,8 +129,8 @@ void describeTexture(const MaterialInfo& material, int index, const std::string&
             where);
     if (!readable)
         report.addFinding(Severity::Error,
-                          "texture " + quoted(baseName(found)) +
-                              " is not a picture the show can read: the show ends when it loads it",
+                          "texture " + quoted(baseName(found)) + " is not a picture the show can read (" +
+                              info.problem + "): the show ends when it loads it",
                           where);
 }
 
@@ -428,35 +430,30 @@ void describePoints(const PointRead& read, const PathFileSpec* spec, bool street
 
 void describePicture(const std::string& bytes, FileReport& report) {
     report.kind = kindName(FileKind::Picture);
-    if (bytes.size() >= 26) {
-        const uint32_t headerSize = readLittle(bytes, 14, 4);
-        long width = 0, height = 0;
-        unsigned bits = 0, compression = 0;
-        if (headerSize == 12) {
-            width = readLittle(bytes, 18, 2), height = readLittle(bytes, 20, 2),
-            bits = readLittle(bytes, 24, 2);
-        } else if (headerSize >= 40 && bytes.size() >= 34) {
-            width = static_cast<int32_t>(readLittle(bytes, 18, 4));
-            height = static_cast<int32_t>(readLittle(bytes, 22, 4));
-            bits = readLittle(bytes, 28, 2), compression = readLittle(bytes, 30, 4);
-        }
-        static const char* const compressions[] = {
-            "none", "RLE8", "RLE4", "bit fields", "JPEG", "PNG", "alpha bit fields"};
-        report.fact("header", headerSize == 12 ? "OS/2 (12 bytes)" : std::to_string(headerSize) + " bytes");
-        report.fact("size", std::to_string(width) + " x " + std::to_string(std::labs(height)) +
-                                (height < 0 ? " (top-down)" : ""));
-        report.fact("bit depth", std::to_string(bits));
-        report.fact("compression", compression < 7 ? compressions[compression]
-                                                   : "unknown (" + std::to_string(compression) + ")");
-    }
     platform::ImageRecord image;
-    if (platform::readBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image)) {
+    platform::BmpInfo info;
+    const bool readable =
+        platform::readBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image, info);
+    // The reader fills the header fields as far as it got: a file cut inside its headers, or with a
+    // header of no known size, has no size, depth or compression.
+    if (info.headerSize != 0)
+        report.fact("header", info.headerSize == 12 ? "OS/2 (12 bytes)" : std::to_string(info.headerSize) + " bytes");
+    if (info.bitsPerPixel != 0) {
+        report.fact("size", std::to_string(info.width) + " x " + std::to_string(info.height) +
+                                (info.topDown ? " (top-down)" : ""));
+        report.fact("bit depth", std::to_string(info.bitsPerPixel));
+        const std::string compression = platform::compressionName(info.compression);
+        report.fact("compression", compression == "unknown"
+                                       ? compression + " (" + std::to_string(info.compression) + ")"
+                                       : compression);
+    }
+    if (readable) {
         report.fact("usable as a texture", "yes, read as " + std::to_string(image.width) + " x " +
                                                std::to_string(image.height) + " RGB");
     } else {
         report.fact("usable as a texture", "no");
-        report.addFinding(Severity::Error,
-                          "not a picture the show can read: the show ends when it loads it as a texture");
+        report.addFinding(Severity::Error, "not a picture the show can read (" + info.problem +
+                                               "): the show ends when it loads it as a texture");
     }
 }
 
@@ -485,6 +482,8 @@ void describeMusic(const std::string& path, FileReport& report) {
         report.fact("channels", (mode & soundModeMono) ? "1" : "2");
         if (frames == 0)
             report.addFinding(Severity::Error, "holds no sound: the show runs silent");
+        if (const std::string cut = mp3FileCutText(path.c_str()); !cut.empty())
+            report.addFinding(Severity::Warning, cut);
     }
     if (opened)
         FSOUND_Close();
