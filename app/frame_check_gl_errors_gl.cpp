@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/frame_check.h"
 #include "app/globals.h"
@@ -62,9 +63,9 @@ void reportPendingErrors(const char* when) {
         const GLenum error = glGetError();
         if (error == GL_NO_ERROR)
             return;
-        reportError("glGetError", reportMessage("%s (0x%04X) %s %lu, screen %s", errorName(error), error, when,
-                                                framesChecked, screenName(screenState))
-                                      .c_str());
+        const std::string message = reportMessage("%s (0x%04X) %s %lu, screen %s", errorName(error), error,
+                                                  when, framesChecked, screenName(screenState));
+        reportError("glGetError", message.c_str());
     }
 }
 

@@ -129,11 +129,13 @@ public:
     ::testing::AssertionResult press(char key) {
         if (!show.running())
             return ::testing::AssertionFailure() << "the program ended during the storm";
-        if (!show.pressChar(key))
-            return ::testing::AssertionFailure() << "the key '" << (key == escape ? "Escape" : std::string(1, key))
-                                                 << "' could not be sent";
+        if (!show.pressChar(key)) {
+            const std::string name = key == escape ? "Escape" : std::string(1, key);
+            return ::testing::AssertionFailure() << "the key '" << name << "' could not be sent";
+        }
         ++sent;
         pluses += key == '+';
+        escapes += key == escape;
         paused = key == '0' ? !paused : paused;
         cullingPresses += key == 'b' || key == 'B';
         skyHidden = key == 'h' || key == 'H' ? !skyHidden : skyHidden;
@@ -176,6 +178,7 @@ public:
 
     int sent = 0;
     int pluses = 0;
+    int escapes = 0;
     bool paused = false;
     int cullingPresses = 0;
     bool skyHidden = false;
@@ -200,8 +203,10 @@ protected:
     // then stood still for two captures a tenth of a second apart: the title's picture is up.
     // Keeps the blocks.
     bool waitForTitle(Program& show, Corners& title) {
-        if (!show.waitForOutput(
-                [](const std::string& out) { return windowtest::framesPerSecondReports(out).size() >= 2; }, 60))
+        auto framesRun = [](const std::string& out) {
+            return windowtest::framesPerSecondReports(out).size() >= 2;
+        };
+        if (!show.waitForOutput(framesRun, 60))
             return false;
         Corners previous;
         bool havePrevious = false;
@@ -235,11 +240,15 @@ protected:
         while (secondsSince(start) < seconds && show.running()) {
             image = show.capture();
             Corners now;
-            if (cornersOf(image, now) && (drive ? changedCorners(title, now) >= 3 : changedCorners(title, now) == 0))
-                return true;
+            if (cornersOf(image, now)) {
+                const int changed = changedCorners(title, now);
+                if (drive ? changed >= 3 : changed == 0)
+                    return true;
+            }
             windowtest::sleepFor(0.03);
         }
-        std::string ppm = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+        std::string ppm = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height);
+        ppm += "\n255\n";
         ppm.append(image.rgb.begin(), image.rgb.end());
         testsupport::writeFile(showDir + "/last.ppm", ppm);
         return false;
@@ -265,8 +274,11 @@ protected:
 
     // The end screen's exit, then no report line in the output or the log: no GL error, no
     // failed draw, nothing.
-    void expectCleanExit(Program& show) {
-        EXPECT_EQ(show.waitForExit(180), 0) << "the end screen did not end the show with status 0";
+    void expectCleanExit(Program& show, const Storm& storm) {
+        // Each Escape builds the end screen anew, which a long storm's thousands of them take a
+        // while to do.
+        EXPECT_EQ(show.waitForExit(180 + 0.05 * storm.escapes), 0)
+            << "the end screen did not end the show with status 0";
         EXPECT_EQ(firstReports(show.output()), "");
         const std::string log = testsupport::readFile(showDir + "/messages.log");
         EXPECT_EQ(firstReports(log), "");
@@ -317,7 +329,7 @@ TEST_P(StormTest, EveryScreenTakesAStormOfKeys) {
     ASSERT_TRUE(storm.press(escape));
     ASSERT_TRUE(storm.send(everyKey, keys));
     ASSERT_TRUE(storm.resume());
-    expectCleanExit(show);
+    expectCleanExit(show, storm);
 }
 
 // Keys d and Escape at the hand-off: Escape from the frame on which the drive first shows, with d
@@ -342,7 +354,7 @@ TEST_P(StormTest, EscapeAndDAtTheHandOff) {
         ASSERT_TRUE(storm.press('d'));
     }
     ASSERT_TRUE(storm.send("dD\x1b", keysPerScreen()));
-    expectCleanExit(show);
+    expectCleanExit(show, storm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StormTest, ::testing::Values("teaser", "teaser_accum"),
