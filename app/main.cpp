@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(variant::displayMode());
     // The title is the program's own path; a program started without any argument still gets one.
     glutCreateWindow(argc > 0 && argv[0] ? argv[0] : "teaser");
+    platform::closeDisplayCheck();
     initApplication();
 
     glutDisplayFunc(displayFrame);

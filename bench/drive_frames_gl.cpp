@@ -8,7 +8,12 @@
 // start of the display call to the end of glFinish after the swap.
 //
 // Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame and "peak_rss_kb <kB>" on
-// standard output. With
+// standard output.
+//
+// With --whole-show, plays the recorder's whole-show script instead (the titles, d, the loader
+// thread behind the loading texts, the drive, Escape and the end screen, which ends the process)
+// on the same clock, drawing every screen through the display callback but only every --every-th
+// frame of the drive, and prints "peak_rss_kb <kB>" of the whole show as the process ends. With
 // --dump K FILE, writes the K-th timed frame as a binary PPM; with --hashes, prints a
 // "frame_hash <hex>" line after each timed frame: pixel comparisons between two builds.
 #include <GL/freeglut.h>
@@ -30,9 +35,11 @@
 #include "app/reshape.h"
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/keyboard.h"
 #include "app/variant.h"
 #include "bench/fixed_clock.h"
 #include "platform/clock.h"
+#include "record/script.h"
 
 namespace {
 
@@ -49,6 +56,8 @@ struct Options {
     int dumpFrame = -1;
     std::string dumpPath;
     bool hashes = false;
+    bool wholeShow = false;
+    int every = 10;  // with wholeShow: the drive's frames drawn, one in this many
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -68,6 +77,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.frames = std::atoi(v);
         else if (a == "--hashes")
             o.hashes = true;
+        else if (a == "--whole-show")
+            o.wholeShow = true;
+        else if (a == "--every" && (v = next()))
+            o.every = std::atoi(v);
         else if (a == "--dump" && i + 2 < argc) {
             o.dumpFrame = std::atoi(argv[++i]);
             o.dumpPath = argv[++i];
@@ -76,7 +89,7 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return o.width > 0 && o.height > 0 && o.frames > 0;
+    return o.width > 0 && o.height > 0 && o.frames > 0 && o.every > 0;
 }
 
 bool setRow(const std::string& row) {
@@ -137,6 +150,37 @@ void advanceFrame() {
         updateDrive(0);
 }
 
+void printPeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+}
+
+// The whole show on the fixed clock, the script's keys at their times. Returns only on a fault:
+// the end screen ends the process, and printPeakMemory runs at that exit.
+int playWholeShow(int every) {
+    const record::ScriptResult script = record::parseScript(record::wholeShowScript);
+    if (!script.error.empty()) {
+        std::fprintf(stderr, "drive_frames: the whole-show script: %s\n", script.error.c_str());
+        return 1;
+    }
+    std::atexit(printPeakMemory);
+    size_t nextKey = 0;
+    const double startMs = platform::milliseconds();
+    // The last key is Escape; the end screen's fly-in and hold then take some hundreds of frames.
+    constexpr long maxFrames = 60L * 60 * 5;
+    for (long frame = 0; frame < maxFrames; ++frame) {
+        glutMainLoopEvent();
+        advanceFrame();
+        while (nextKey < script.keys.size() && platform::milliseconds() - startMs >= script.keys[nextKey].atMs)
+            onKeyboard(script.keys[nextKey++].key, 0, 0);
+        if (screenState != Drive || frame % every == 0)
+            onDisplay();
+    }
+    std::fprintf(stderr, "drive_frames: the show did not end within %ld frames\n", maxFrames);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +188,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o) || !setRow(o.row)) {
         std::fprintf(stderr,
                      "usage: %s [--row all|no-shadows|no-blur|bare|no-sky|no-terrain|empty] [--size WxH] "
-                     "[--from N] [--warmup N] [--frames N] [--dump K file.ppm] [--hashes]\n",
+                     "[--from N] [--warmup N] [--frames N] [--dump K file.ppm] [--hashes] [--whole-show [--every K]]\n",
                      argv[0]);
         return 2;
     }
@@ -164,6 +208,8 @@ int main(int argc, char** argv) {
     // the projection it set.
     while (!reshaped)
         glutMainLoopEvent();
+    if (o.wholeShow)
+        return playWholeShow(o.every);
 
     const auto loadStart = Clock::now();
     loaderThreadMain();
@@ -197,8 +243,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
+    printPeakMemory();
     return 0;
 }

@@ -2,8 +2,8 @@
 //
 // Installed as the platform clock's time source, so the pacing rule, the blur's capture decision
 // and every other reader of the clock see the same times in every run, whatever a frame costs. A
-// sleep only yields: the benchmarks never reach the screens that wait on the clock, and other
-// threads must not move it.
+// sleep only yields: only the end screen's hold waits on the clock, and it needs no real wait;
+// other threads must not move it.
 #include "bench/fixed_clock.h"
 
 #include <thread>

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # bench/show_bench -- the show's benchmark table: drive frame times of both programs over one
-# fixed stretch, scene loading, start-up and peak memory. Run from the build directory (the pack
+# fixed stretch, scene loading of the pack and of a stress pack, start-up and peak memory (of the
+# whole show and of the frame runs). Run from the build directory (the pack
 # is read from ./models and ./sound) under an X server with Mesa's software renderer; the README's
 # benchmark command provides both.
 #
-# ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row; the rows and programs take
-# turns, so a drift of the machine's speed spreads over all of them.
+# ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row, and of STRESS_RUNS (default
+# 5) loads of the stress pack per mode; the rows and programs take turns, so a drift of the
+# machine's speed spreads over all of them.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROUNDS=${ROUNDS:-3}
 FRAMES=${FRAMES:-300}
+STRESS_RUNS=${STRESS_RUNS:-5}
 PROGRAMS=(teaser teaser_accum)
 ROWS=(all no-shadows no-blur bare empty)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -23,6 +26,9 @@ stats() { sort -n "$1" | awk '{a[NR]=$1} END {if (NR) printf "%.2f %.2f", a[int(
 # The value of "key value" lines of a file, one a line.
 values() { awk -v k="$2" '$1 == k {print $2}' "$1"; }
 
+mkdir "$work/stress"
+./bench/stress_load write "$work/stress" || { echo "show_bench: cannot write the stress pack" >&2; exit 1; }
+
 echo "show_bench: $ROUNDS rounds x $FRAMES frames a row, 800 x 600, $(nproc) cores, LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
 for round in $(seq "$ROUNDS"); do
     for program in "${PROGRAMS[@]}"; do
@@ -34,6 +40,15 @@ for round in $(seq "$ROUNDS"); do
             values "$work/out" peak_rss_kb >>"$work/$program.rss"
         done
     done
+    # The stress pack, each mode in a fresh process, taking turns.
+    for run in $(seq "$STRESS_RUNS"); do
+        for mode in floor ours assimp; do
+            ./bench/stress_load "$mode" "$work/stress" >"$work/out" ||
+                { echo "show_bench: stress_load $mode failed" >&2; exit 1; }
+            values "$work/out" "${mode}_ms" >>"$work/stress.$mode"
+            values "$work/out" "${mode}_cpu_ms" >>"$work/stress.$mode.cpu"
+        done
+    done
     for program in empty_glut teaser teaser_accum; do
         path=./$program
         [ "$program" = empty_glut ] && path=./bench/empty_glut
@@ -41,6 +56,14 @@ for round in $(seq "$ROUNDS"); do
             { echo "show_bench: startup of $program failed" >&2; exit 1; }
         values "$work/out" startup_ms >>"$work/$program.startup"
     done
+done
+
+# The whole show once per program (title, loading on the loader thread, the drive drawn every
+# tenth frame, the end screen) for its peak memory.
+for program in "${PROGRAMS[@]}"; do
+    ./bench/drive_frames_"$program" --whole-show 2>/dev/null >"$work/out" ||
+        { echo "show_bench: drive_frames_$program --whole-show failed" >&2; exit 1; }
+    values "$work/out" peak_rss_kb >"$work/$program.show.rss"
 done
 
 echo
@@ -62,6 +85,24 @@ done
 echo
 echo "Scene loading of the pack (the loader's jobs on the main thread, ms): median, p95: $(stats "$work/load")"
 echo
+echo "Loading the stress pack in a fresh process (a 65,535-vertex terrain object, two riders of 10,000 faces;"
+echo "$((ROUNDS * STRESS_RUNS)) runs each, ms: median and p95 of the wall clock, then of the loading thread's processor time)"
+for mode in floor ours assimp; do
+    case $mode in
+    floor) label="plain read of its bytes (the floor)" ;;
+    ours) label="our import with normals" ;;
+    assimp) label="assimp's import" ;;
+    esac
+    printf '  %-36s %-16s %s\n' "$label" "$(stats "$work/stress.$mode")" "$(stats "$work/stress.$mode.cpu")"
+done
+for clock in "" .cpu; do
+    floor=$(stats "$work/stress.floor$clock" | cut -d' ' -f1)
+    ours=$(stats "$work/stress.ours$clock" | cut -d' ' -f1)
+    peer=$(stats "$work/stress.assimp$clock" | cut -d' ' -f1)
+    awk -v f="$floor" -v o="$ours" -v a="$peer" -v c="$clock" 'BEGIN {
+        printf "  %s: ours / floor %.1f, assimp / ours %.1f\n", (c == "") ? "wall clock" : "processor time", o / f, a / o }'
+done
+echo
 echo "Start-up to the first swapped title frame, music started (ms): median, p95"
 for program in empty_glut teaser teaser_accum; do
     printf '  %-13s %s\n' "$program" "$(stats "$work/$program.startup")"
@@ -72,7 +113,8 @@ for program in teaser teaser_accum; do
     awk -v p="$program" -v s="$show" -v e="$empty" 'BEGIN { printf "  %s / empty GLUT program: %.2f\n", p, s / e }'
 done
 echo
-echo "Peak resident memory of title set-up, loading and $FRAMES drive frames (MB):"
+echo "Peak resident memory (MB): the whole show; title set-up, loading and $((FRAMES + 60)) drive frames"
 for program in "${PROGRAMS[@]}"; do
-    printf '  %-13s %s\n' "$program" "$(sort -n "$work/$program.rss" | tail -1 | awk '{printf "%.1f", $1 / 1024}')"
+    printf '  %-13s %8s %8s\n' "$program" "$(awk '{printf "%.1f", $1 / 1024}' "$work/$program.show.rss")" \
+        "$(sort -n "$work/$program.rss" | tail -1 | awk '{printf "%.1f", $1 / 1024}')"
 done

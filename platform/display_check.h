@@ -15,6 +15,13 @@ std::string displayName(int argc, char** argv);
 // True when `display` can be reached, offers GLX and has a double-buffered RGBA visual with the
 // buffers of `glutMode` (GLUT_DEPTH, GLUT_STENCIL, GLUT_ACCUM, GLUT_ALPHA bits). Otherwise false,
 // and `problem` says which of these failed, naming the display.
+// On success the check's own connection stays open until closeDisplayCheck(): asking for the
+// visuals has loaded the GL driver, and closing the connection would unload it, so that GLUT's
+// connection would load it all over again (some 30 ms with Mesa's software renderer). Close it once
+// the window exists.
 bool checkDisplay(const std::string& display, unsigned int glutMode, std::string& problem);
+
+// Closes the connection of the last successful checkDisplay, if one is open.
+void closeDisplayCheck();
 
 }  // namespace platform

@@ -6,14 +6,25 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+// While `decoder` runs, `chunk` is null and `decoding` true; the decoder sets both (under the
+// layer's lock) when it ends, and starts the sample on the channels it was asked to play on.
 struct FSOUND_SAMPLE {
-    Mix_Chunk* chunk = nullptr;  // the decoded file, in the device's format
+    Mix_Chunk* chunk = nullptr;  // the decoded file, in the device's format; null while decoding
     unsigned int mode = soundModeDefault;
+    bool decoding = false;             // guarded by the layer's lock
+    std::vector<int> pendingChannels;  // guarded by the layer's lock: play there once decoded
+    std::thread decoder;               // joined by the main thread only
 };
 
 namespace {
@@ -34,9 +45,73 @@ struct LayerState {
     int bytesPerValue = 0;   // of one channel's value in one frame
     std::array<FSOUND_SAMPLE*, sampleSlots> slots = {};
     int error = SoundErrorNone;
+    // Between the main thread and the decoders: every sample's decoding and pendingChannels. A
+    // decoder holds it while it starts its sample, so a channel is never both reserved and playing.
+    std::mutex lock;
 };
 
 LayerState layer;
+
+int loopsFor(const FSOUND_SAMPLE* sample) { return (sample->mode & soundModePlayOnce) ? 0 : -1; }
+
+// Mix_LoadWAV's result with an empty one counted as a failure.
+Mix_Chunk* decodeWhole(const char* name) {
+    Mix_Chunk* chunk = Mix_LoadWAV(name);
+    if (chunk && chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        SDL_SetError("the file decodes to no sound");
+        return nullptr;
+    }
+    return chunk;
+}
+
+// The decoder thread's whole work. It touches nothing of the layer but its own sample, and that
+// under the lock.
+void decodeInBackground(FSOUND_SAMPLE* sample, std::string name) {
+    Mix_Chunk* chunk = decodeWhole(name.c_str());
+    std::lock_guard<std::mutex> hold(layer.lock);
+    sample->chunk = chunk;
+    sample->decoding = false;
+    if (chunk) {
+        for (int channel : sample->pendingChannels)
+            Mix_PlayChannel(channel, chunk, loopsFor(sample));
+    }
+    sample->pendingChannels.clear();
+}
+
+// Main thread: waits for the sample's decoder, if it still runs; afterwards its chunk is final.
+void finishDecoding(FSOUND_SAMPLE* sample) {
+    if (sample->decoder.joinable())
+        sample->decoder.join();
+}
+
+// With the lock held: true when a decoding sample waits to start on `channel`.
+bool channelReserved(int channel) {
+    for (const FSOUND_SAMPLE* held : layer.slots) {
+        if (held && std::find(held->pendingChannels.begin(), held->pendingChannels.end(), channel) !=
+                        held->pendingChannels.end())
+            return true;
+    }
+    return false;
+}
+
+// With the lock held: no sample starts on `channel` when its decoding ends.
+void cancelPendingPlay(int channel) {
+    for (FSOUND_SAMPLE* held : layer.slots) {
+        if (held)
+            held->pendingChannels.erase(std::remove(held->pendingChannels.begin(), held->pendingChannels.end(), channel),
+                                        held->pendingChannels.end());
+    }
+}
+
+// With the lock held: the lowest channel that neither plays nor waits for a decoding sample, or -1.
+int lowestFreeChannel() {
+    for (int channel = 0; channel < layer.channelCount; ++channel) {
+        if (Mix_Playing(channel) == 0 && !channelReserved(channel))
+            return channel;
+    }
+    return -1;
+}
 
 // Records the error of the current call; false, for the calls that answer with a bool.
 bool fail(int code) {
@@ -48,7 +123,13 @@ void releaseSlot(int slot) {
     FSOUND_SAMPLE* sample = layer.slots[slot];
     if (!sample)
         return;
-    Mix_FreeChunk(sample->chunk);  // halts every channel that plays it first
+    {
+        std::lock_guard<std::mutex> hold(layer.lock);
+        sample->pendingChannels.clear();
+    }
+    finishDecoding(sample);
+    if (sample->chunk)
+        Mix_FreeChunk(sample->chunk);  // halts every channel that plays it first
     delete sample;
     layer.slots[slot] = nullptr;
 }
@@ -81,8 +162,15 @@ bool soundFileFormatKnown(const unsigned char* head, size_t size) {
 
 namespace {
 
+// The formats that hold plain samples: decoding them is a copy, quick enough to do in the call.
+bool holdsPlainSamples(const unsigned char* head, size_t size) {
+    return size >= 4 && (std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "FORM", 4) == 0 ||
+                         std::memcmp(head, "Crea", 4) == 0);
+}
+
 // SoundErrorNone if the file can be read and looks like sound, else the code to report.
-int checkFile(const char* name) {
+// `compressed` tells whether it is a format that takes a decoder's time.
+int checkFile(const char* name, bool& compressed) {
     FILE* file = std::fopen(name, "rb");
     if (!file)
         return (errno == ENOENT || errno == ENOTDIR) ? SoundErrorFileNotFound : SoundErrorFileBad;
@@ -92,6 +180,7 @@ int checkFile(const char* name) {
     std::fclose(file);
     if (readFailed)
         return SoundErrorFileBad;
+    compressed = !holdsPlainSamples(head, size);
     return soundFileFormatKnown(head, size) ? SoundErrorNone : SoundErrorFileFormat;
 }
 
@@ -168,23 +257,42 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode
             return nullptr;
         }
     }
-    if (int problem = checkFile(name); problem != SoundErrorNone) {
+    bool compressed = false;
+    if (int problem = checkFile(name, compressed); problem != SoundErrorNone) {
         fail(problem);
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(name);
-    if (!chunk) {
-        bool outOfMemory = std::strstr(SDL_GetError(), "Out of memory") != nullptr;
-        fail(outOfMemory ? SoundErrorMemory : SoundErrorFileBad);
-        return nullptr;
-    }
-    if (chunk->alen == 0) {
-        Mix_FreeChunk(chunk);
-        fail(SoundErrorFileBad);
-        return nullptr;
-    }
     // Made before the slot's old sample goes, so that a stale handle never equals the new one.
-    auto* sample = new FSOUND_SAMPLE{chunk, mode};
+    auto* sample = new FSOUND_SAMPLE;
+    sample->mode = mode;
+    if (compressed) {
+        // The decoder that will decode it all must accept the file's start here, so that a file it
+        // cannot read fails this call as before; only the long part, the decoding, goes behind.
+        Mix_Music* opened = Mix_LoadMUS(name);
+        if (!opened) {
+            delete sample;
+            fail(SoundErrorFileBad);
+            return nullptr;
+        }
+        Mix_FreeMusic(opened);
+        sample->decoding = true;
+        // std::thread reports a failed start only by throwing; the file is then decoded here.
+        try {
+            sample->decoder = std::thread(decodeInBackground, sample, std::string(name));
+        } catch (const std::system_error&) {
+            sample->decoding = false;
+            compressed = false;
+        }
+    }
+    if (!compressed) {
+        sample->chunk = decodeWhole(name);
+        if (!sample->chunk) {
+            bool outOfMemory = std::strstr(SDL_GetError(), "Out of memory") != nullptr;
+            delete sample;
+            fail(outOfMemory ? SoundErrorMemory : SoundErrorFileBad);
+            return nullptr;
+        }
+    }
     releaseSlot(slot);
     layer.slots[slot] = sample;
     return sample;
@@ -194,6 +302,11 @@ unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample) {
     layer.error = SoundErrorNone;
     if (!sample || !isOurs(sample)) {
         fail(SoundErrorInvalidParam);
+        return 0;
+    }
+    finishDecoding(sample);
+    if (!sample->chunk) {
+        fail(SoundErrorFileBad);  // its decoding failed after the load had accepted the file
         return 0;
     }
     const int frameBytes = layer.deviceChannels * layer.bytesPerValue;
@@ -237,16 +350,31 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample) {
         fail(SoundErrorInvalidParam);
         return -1;
     }
-    int loops = (sample->mode & soundModePlayOnce) ? 0 : -1;
-    if (channel != soundAnyFree)
-        Mix_HaltChannel(channel);
-    int playing = Mix_PlayChannel(channel, sample->chunk, loops);
-    if (playing < 0) {
-        bool allBusy = channel == soundAnyFree && Mix_Playing(-1) >= layer.channelCount;
-        fail(allBusy ? SoundErrorChannelAlloc : SoundErrorPlay);
+    std::lock_guard<std::mutex> hold(layer.lock);
+    if (!sample->decoding && !sample->chunk) {
+        fail(SoundErrorFileBad);  // its decoding failed after the load had accepted the file
         return -1;
     }
-    return playing;
+    if (channel == soundAnyFree) {
+        channel = lowestFreeChannel();
+        if (channel < 0) {
+            fail(SoundErrorChannelAlloc);
+            return -1;
+        }
+    } else {
+        cancelPendingPlay(channel);
+        Mix_HaltChannel(channel);
+    }
+    if (sample->decoding) {
+        // The channel is ours from now on; the decoder starts the sample there when it is done.
+        sample->pendingChannels.push_back(channel);
+        return channel;
+    }
+    if (Mix_PlayChannel(channel, sample->chunk, loopsFor(sample)) < 0) {
+        fail(SoundErrorPlay);
+        return -1;
+    }
+    return channel;
 }
 
 bool FSOUND_StopSound(int channel) {
@@ -255,6 +383,8 @@ bool FSOUND_StopSound(int channel) {
         return fail(SoundErrorUninitialized);
     if (channel < 0 || channel >= layer.channelCount)
         return fail(SoundErrorInvalidParam);
+    std::lock_guard<std::mutex> hold(layer.lock);
+    cancelPendingPlay(channel);
     Mix_HaltChannel(channel);
     return true;
 }
@@ -263,6 +393,13 @@ void FSOUND_Close() {
     layer.error = SoundErrorNone;
     if (!layer.open)
         return;
+    {
+        std::lock_guard<std::mutex> hold(layer.lock);
+        for (FSOUND_SAMPLE* held : layer.slots) {
+            if (held)
+                held->pendingChannels.clear();
+        }
+    }
     Mix_HaltChannel(-1);
     for (int slot = 0; slot < sampleSlots; ++slot)
         releaseSlot(slot);

@@ -4,13 +4,20 @@
 // names so that the player reads as documented. Main thread only. Every call is safe in any order:
 // a call that cannot act records an error code (FSOUND_GetError) and returns its failure value.
 //
+// Compressed files (MP3, OGG, FLAC) take long to decode (a few minutes of MP3: about 100 ms), so
+// the layer decodes them on a thread of its own: FSOUND_Sample_Load returns once the decoder has
+// accepted the file, FSOUND_PlaySound answers at once and the sound starts when the decoding ends,
+// and the calls that need the decoded sound (FSOUND_Sample_GetLength) wait for it. Files of plain
+// samples (WAV, AIFF, VOC) are decoded in the call.
+//
 // Playback mode: mode 0 (soundModeDefault) loops the sample until it is stopped, so the music runs
 // for as long as the show does; soundModePlayOnce plays it once.
 #pragma once
 #include <cstddef>
 
-// A sample: a whole sound file decoded into memory in the device's format. Owned by the layer;
-// FSOUND_Close releases every sample, after which handles from before are no longer valid.
+// A sample: a whole sound file decoded into memory in the device's format (or being decoded).
+// Owned by the layer; FSOUND_Close releases every sample, after which handles from before are no
+// longer valid.
 struct FSOUND_SAMPLE;
 
 // Sample slot or channel number meaning "any free one".
@@ -60,14 +67,19 @@ float FSOUND_GetVersion();
 // SoundErrorInvalidParam for values out of range, SoundErrorInit when there is no usable device.
 bool FSOUND_Init(int mixrate, int maxsoftwarechannels, unsigned int flags);
 
-// Decodes the whole file `name` into memory (WAV, MP3, OGG, FLAC: whatever SDL2_mixer decodes).
-// `index`: soundAnyFree for a new slot, or a slot number 0..255 whose sample is replaced (any channel
-// playing the old one stops). `mode`: soundModeDefault or soundModePlayOnce. `length` must be 0:
-// loading from memory is not supported. Nullptr on failure.
+// Decodes the whole file `name` into memory (WAV, MP3, OGG, FLAC: whatever SDL2_mixer decodes), a
+// compressed one in the background (see the top). `index`: soundAnyFree for a new slot, or a slot
+// number 0..255 whose sample is replaced (any channel playing the old one stops; a decoding one is
+// waited for). `mode`: soundModeDefault or soundModePlayOnce. `length` must be 0: loading from
+// memory is not supported. Nullptr on failure: SoundErrorFileNotFound, SoundErrorFileFormat, or
+// SoundErrorFileBad when the decoder refuses the file's start (or, for plain samples, any of it).
+// A compressed file that fails further in is known only later: its sample stays silent, and
+// FSOUND_Sample_GetLength and FSOUND_PlaySound then answer SoundErrorFileBad.
 FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned int mode, int length);
 
 // Length of a loaded sample in sample frames (one value per channel each), 0 for no sample. The
 // sample is held in the device's format, so its length counts frames at its default frequency.
+// Waits for a sample still being decoded.
 unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample);
 
 // The frequency (Hz) a sample plays at; volume 255, pan 128 (middle) and priority 255, as this
@@ -82,15 +94,18 @@ unsigned int FSOUND_Sample_GetMode(FSOUND_SAMPLE* sample);
 // FSOUND_Sample_Load decodes; the loader refuses anything else as an unknown format.
 bool soundFileFormatKnown(const unsigned char* head, size_t size);
 
-// Starts `sample` on `channel` (soundAnyFree: the lowest free channel; a given channel is stopped
-// first). Returns the channel number it plays on, or -1.
+// Starts `sample` on `channel` (soundAnyFree: the lowest channel that neither plays nor waits for a
+// decoding sample; a given channel is stopped first). Returns the channel number it plays on, or
+// -1. A sample still being decoded gets its channel at once and starts there when its decoding
+// ends, unless the channel has been stopped or given another sample by then.
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);
 
 // Stops the channel; stopping a silent channel is no error. False when the layer is not initialised
 // or the channel does not exist.
 bool FSOUND_StopSound(int channel);
 
-// Stops everything, releases every sample and closes the device. Harmless when not initialised.
+// Stops everything, releases every sample (waiting for any decoding to end) and closes the device.
+// Harmless when not initialised.
 void FSOUND_Close();
 
 // The code of the last failed call, or SoundErrorNone when the last call succeeded.

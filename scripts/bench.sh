@@ -13,7 +13,7 @@ main() {
     install_packages "${SHOW_PACKAGES[@]}" libbenchmark-dev libassimp-dev
     configure -DTEASER_BUILD_BENCH=ON
     build teaser teaser_accum asset_pack drive_frames_teaser drive_frames_teaser_accum startup_probe \
-        first_swap_shim empty_glut
+        first_swap_shim empty_glut stress_load
     start_xvfb
     "$BUILD_DIR/bench/show_bench"
 }

@@ -11,6 +11,7 @@
 
 #include "tests/audio/audio_test_support.h"
 #include "tests/support/test_paths.h"
+#include "tools/writers/mp3_writer.h"
 #include "tools/writers/wav_writer.h"
 
 namespace {
@@ -201,3 +202,112 @@ TEST_P(SoundLayerSampleTest, KnowsItsLengthRateAndFormat) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, SoundLayerSampleTest, ::testing::ValuesIn(sampleCases),
                          [](const ::testing::TestParamInfo<SampleCase>& p) { return std::string(p.param.name); });
+
+// ---- Compressed files are decoded behind the caller's back; what the caller sees stays the same.
+
+namespace {
+
+// An MP3 of a stereo tone in a fresh scratch folder; its name.
+std::string writeMp3(const std::string& scratch, double seconds) {
+    std::string file = testsupport::makeScratchDir(scratch) + "/tone.mp3";
+    testsupport::writeFile(file, pack::encodeMp3(audiotest::tone(0.3, seconds), audiotest::toneRate));
+    return file;
+}
+
+// The file decoded in one piece by the library itself: its length in frames of the device.
+unsigned int wholeDecodeFrames(const std::string& file) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    const unsigned int frames = chunk ? chunk->alen / 4 : 0;  // 16-bit stereo
+    Mix_FreeChunk(chunk);
+    return frames;
+}
+
+}  // namespace
+
+TEST_F(SoundLayerTest, CompressedSampleAnswersAsIfDecodedInTheCall) {
+    std::string file = writeMp3("fsound_mp3_answers", 3.0);
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), soundModeDefault, 0);
+    ASSERT_NE(sample, nullptr) << FSOUND_GetError();
+    // Asked at once, while the decoder may still run: the mode, the defaults and the whole length.
+    EXPECT_EQ(FSOUND_Sample_GetMode(sample), soundModeDefault | soundModeStereo | soundModeBits16);
+    int rate = 0;
+    ASSERT_TRUE(FSOUND_Sample_GetDefaults(sample, &rate, nullptr, nullptr, nullptr));
+    EXPECT_EQ(rate, 44100);
+    const unsigned int length = FSOUND_Sample_GetLength(sample);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorNone);
+    EXPECT_EQ(length, wholeDecodeFrames(file));
+    EXPECT_GE(length, 3u * 44100u) << "the whole tone, not a part decoded so far";
+}
+
+TEST_F(SoundLayerTest, CompressedSamplePlaysOnTheChannelsItWasGiven) {
+    std::string file = writeMp3("fsound_mp3_plays", 3.0);
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), soundModeDefault, 0);
+    ASSERT_NE(sample, nullptr) << FSOUND_GetError();
+    // Channels are handed out at once, lowest first, whether or not the decoding has ended; a
+    // stopped one is not started when it ends.
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 0);
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 1);
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 2);
+    EXPECT_TRUE(FSOUND_StopSound(1));
+    EXPECT_EQ(FSOUND_PlaySound(5, sample), 5);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorNone);
+    FSOUND_Sample_GetLength(sample);  // waits for the decoding
+    EXPECT_NE(Mix_Playing(0), 0);
+    EXPECT_EQ(Mix_Playing(1), 0);
+    EXPECT_NE(Mix_Playing(2), 0);
+    EXPECT_NE(Mix_Playing(5), 0);
+    EXPECT_EQ(FSOUND_PlaySound(-1, sample), 1);
+}
+
+TEST_F(SoundLayerTest, CloseAndReplaceWhileDecodingReleaseEverything) {
+    std::string file = writeMp3("fsound_mp3_close", 3.0);
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* first = FSOUND_Sample_Load(7, file.c_str(), soundModeDefault, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FSOUND_PlaySound(-1, first), 0);
+    FSOUND_SAMPLE* second = FSOUND_Sample_Load(7, file.c_str(), soundModeDefault, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Mix_Playing(0), 0) << "the replaced sample never starts";
+    EXPECT_EQ(FSOUND_PlaySound(-1, first), -1);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorInvalidParam);
+    EXPECT_EQ(FSOUND_PlaySound(-1, second), 0);
+    FSOUND_Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(FSOUND_Sample_GetLength(second), 0u);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorInvalidParam);
+}
+
+// A file the decoder cannot start on still fails the load itself, as a plain-sample file does.
+struct BadCompressedCase {
+    const char* name;
+    std::string (*bytes)();
+};
+std::string mpegHeaderThenZeros() { return std::string("\xFF\xFB\x90\x64", 4) + std::string(20000, '\0'); }
+std::string mpegHeaderThenNoise() {
+    std::string bytes("\xFF\xFB\x90\x64", 4);
+    uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<char>(state >> 24));
+    }
+    return bytes;
+}
+std::string id3TagAlone() { return std::string("ID3\x03\0\0\0\0\0\x0A", 10) + std::string(10, '\0'); }
+const BadCompressedCase badCompressedCases[] = {
+    {"MpegHeaderThenZeros", mpegHeaderThenZeros},
+    {"MpegHeaderThenNoise", mpegHeaderThenNoise},
+    {"Id3TagAlone", id3TagAlone},
+};
+class SoundLayerBadCompressedTest : public SoundLayerTest, public ::testing::WithParamInterface<BadCompressedCase> {};
+TEST_P(SoundLayerBadCompressedTest, FailsTheLoad) {
+    const std::string file =
+        testsupport::makeScratchDir(std::string("fsound_bad_mp3_") + GetParam().name) + "/bad.mp3";
+    testsupport::writeFile(file, GetParam().bytes());
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    EXPECT_EQ(FSOUND_Sample_Load(-1, file.c_str(), soundModeDefault, 0), nullptr);
+    EXPECT_EQ(FSOUND_GetError(), SoundErrorFileBad);
+}
+INSTANTIATE_TEST_SUITE_P(Table, SoundLayerBadCompressedTest, ::testing::ValuesIn(badCompressedCases),
+                         [](const ::testing::TestParamInfo<BadCompressedCase>& p) { return std::string(p.param.name); });
