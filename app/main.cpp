@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/display.h"
+#include "app/frame_check.h"
 #include "app/gl_setup.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
@@ -35,6 +36,12 @@ void onGlutError(const char* format, va_list arguments) {
 }
 void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
 
+// One frame, then whatever the program's build checks after it (nothing in the shipped programs).
+void displayFrame() {
+    onDisplay();
+    framecheck::afterFrame();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +67,7 @@ int main(int argc, char** argv) {
     platform::closeDisplayCheck();
     initApplication();
 
-    glutDisplayFunc(onDisplay);
+    glutDisplayFunc(displayFrame);
     glutReshapeFunc(onReshape);
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);

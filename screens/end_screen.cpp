@@ -13,11 +13,6 @@ constexpr uint32_t holdMilliseconds = 5000;  // the last picture stays this long
 
 }  // namespace
 
-EndScreen::~EndScreen() {
-    delete comingSoonText;
-    delete labelText;
-}
-
 bool EndScreen::advanceFlyIn() {
     if (comingSoonText && comingSoonText->isAnimating()) {
         comingSoonText->step();

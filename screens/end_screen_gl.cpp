@@ -24,6 +24,19 @@ EndScreen::EndScreen(void (*waitBeforeExit)()) : beforeExit(waitBeforeExit) {
     labelText = makeText(endLabelTextFile, 50, -12, -15, -12, 70);
 }
 
+// Each further Escape replaces the end screen: its picture and its texts' display lists go with it,
+// or every Escape would keep about 2.5 MB more until the program ends.
+EndScreen::~EndScreen() {
+    for (TextModel* text : {comingSoonText, labelText}) {
+        if (text)
+            text->releaseList();
+        delete text;
+    }
+    const GLuint picture = textures[backgroundPictureSlot];
+    if (picture != 0)
+        glDeleteTextures(1, &picture);
+}
+
 void EndScreen::runFrame() {
     drawBackgroundPicture(textures[backgroundPictureSlot]);
 

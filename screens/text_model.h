@@ -29,6 +29,9 @@ public:
     // caller set it.
     void draw() const;
     void compileList();  // GL
+    // GL: deletes the display list; draw() then draws nothing. For an owner that goes away before
+    // the program ends (the destructor itself needs no GL context).
+    void releaseList();
 
     Vec3 startPoint;
     Vec3 endPoint;

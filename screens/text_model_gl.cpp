@@ -23,6 +23,12 @@ void TextModel::compileList() {
     displayList = compilePerObjectList(model, nullptr, nullptr);
 }
 
+void TextModel::releaseList() {
+    if (displayList != 0)
+        glDeleteLists(displayList, 1);
+    displayList = 0;
+}
+
 void TextModel::draw() const {
     // No attributes are saved: the texture enable and colour the list leaves stay in effect.
     glPushMatrix();

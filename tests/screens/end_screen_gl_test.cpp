@@ -87,6 +87,23 @@ TEST_F(EndScreenTest, SecondTextWaitsAtItsStartWhileTheFirstFlies) {
 std::string beforeExitMarker;
 void writeBeforeExitMarker() { testsupport::writeFile(beforeExitMarker, "ran\n"); }
 
+// Escape on the end screen builds a new one: the old one's picture and lists must go, or each
+// Escape keeps its GL memory until the program ends.
+TEST_F(EndScreenTest, AReplacedEndScreenReleasesItsPictureAndLists) {
+    auto screen = std::make_unique<EndScreen>();
+    frame(*screen);
+    const GLuint picture = screen->textures[1];
+    const GLuint lists[] = {screen->comingSoonText->displayList, screen->labelText->displayList};
+    ASSERT_TRUE(glIsTexture(picture));
+    for (GLuint list : lists)
+        ASSERT_TRUE(glIsList(list));
+    screen.reset();
+    EXPECT_FALSE(glIsTexture(picture));
+    for (GLuint list : lists)
+        EXPECT_FALSE(glIsList(list)) << "list " << list;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(EndScreenTest, HoldsTheLastPictureFiveSecondsThenExitsWithStatusZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     beforeExitMarker = testsupport::makeScratchDir("end_screen_wait") + "/marker";

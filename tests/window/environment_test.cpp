@@ -122,18 +122,37 @@ TEST_F(EnvironmentTest, NoSoundDeviceIsSaidInTheProgramsOwnLines) {
     EXPECT_TRUE(show.running());
 }
 
-// A fatal error of GLUT's own, here a -display option without its name (which the program's display
-// check passes over to DISPLAY), is said in one line and ends the program with status 1.
-TEST_F(EnvironmentTest, GlutFatalErrorEndsTheProgramWithItsLine) {
+struct GlutFaultCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* line;
+};
+void PrintTo(const GlutFaultCase& c, std::ostream* out) { *out << c.name; }
+
+// Fatal errors that GLUT itself finds after the display check (options it cannot take): one line of
+// ours and status 1. freeglut goes on after a handler that returns; a display that failed to open at
+// that point once went on into a crash.
+const GlutFaultCase glutFaultCases[] = {
+    {"DisplayWithoutItsName", {"-display"}, "Error in GLUT: -display parameter must be followed by display name"},
+    {"ContradictoryOptions",
+     {"-direct", "-indirect"},
+     "Error in GLUT: parameters ambiguity, -direct and -indirect cannot be both specified"},
+};
+
+class GlutFaultTest : public windowtest::WindowTest, public ::testing::WithParamInterface<GlutFaultCase> {};
+
+TEST_P(GlutFaultTest, EndsTheProgramWithItsLine) {
     const std::string dir = windowtest::makeShowDir("environment_glut_error");
     Program show;
-    ASSERT_TRUE(show.start({windowtest::programPath("teaser"), dir, "n\n", {"SDL_AUDIODRIVER=dummy"}, {"-display"}}));
-    EXPECT_EQ(show.waitForExit(30), 1) << show.output();
-    const std::vector<std::string> expected = {"Error in GLUT: -display parameter must be followed by display name"};
+    ASSERT_TRUE(show.start({windowtest::programPath("teaser"), dir, "n\n", {"SDL_AUDIODRIVER=dummy"}, GetParam().args}));
+    EXPECT_EQ(show.waitForExit(60), 1) << show.output() << show.errorOutput();
+    const std::vector<std::string> expected = {GetParam().line};
     EXPECT_EQ(linesStarting(show.output(), "Error in"), expected) << show.output();
     EXPECT_EQ(show.errorOutput(), "");
     EXPECT_EQ(linesStarting(testsupport::readFile(dir + "/messages.log"), "Error in"), expected);
 }
+INSTANTIATE_TEST_SUITE_P(Table, GlutFaultTest, ::testing::ValuesIn(glutFaultCases),
+                         [](const ::testing::TestParamInfo<GlutFaultCase>& p) { return std::string(p.param.name); });
 
 // A log that cannot be opened (here a folder of its name, which not even root can append to):
 // one warning on the console, and the show goes on reporting to the console alone.

@@ -1,25 +1,22 @@
 // tests/window/screens_test.cpp -- the title, loading and end screens of the real programs under X:
 // the picture and the arriving titles, d through loading to the drive, and Escape from each screen
 // to the end screen and a clean exit five seconds after its texts have arrived.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/picture.h"
 #include "tests/support/test_paths.h"
+#include "tests/window/held_loading_support.h"
 #include "tests/window/window_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using windowtest::HeldLoading;
 using windowtest::Image;
 using windowtest::Program;
 
@@ -143,66 +140,6 @@ constexpr windowtest::Rgb keyModelInk = {235, 240, 255};
 constexpr windowtest::Rgb loadingInk = {130, 215, 255};
 constexpr windowtest::Rgb labelTextInk = {189, 89, 52};  // its colour, lit at about three quarters
 constexpr windowtest::Rgb statusRed = {255, 0, 0};
-
-// A show directory whose models/ is a folder of links to the pack, except that the camera path
-// file, the last file the loader reads, is a named pipe: loading then lasts until the test lets it end.
-class HeldLoading {
-public:
-    explicit HeldLoading(const std::string& dir) {
-        const fs::path models = fs::path(dir) / "models";
-        fs::remove(models);
-        fs::create_directory(models);
-        const fs::path pack = fs::path(testsupport::packDir()) / "models";
-        for (const fs::directory_entry& entry : fs::directory_iterator(pack)) {
-            if (entry.path().filename() != "cam.ASE")
-                fs::create_symlink(entry.path(), models / entry.path().filename());
-        }
-        pipePath = (models / "cam.ASE").string();
-        content = testsupport::readFile(testsupport::packDir() + "/models/cam.ASE");
-        made = mkfifo(pipePath.c_str(), 0600) == 0 && !content.empty();
-    }
-    ~HeldLoading() { release(); }
-    HeldLoading(const HeldLoading&) = delete;
-    HeldLoading& operator=(const HeldLoading&) = delete;
-
-    bool ready() const { return made; }
-
-    // Waits until the loader has opened the pipe: a writer can open it only once a reader has.
-    // The loader then waits for the file's bytes.
-    bool waitForLoader(double seconds) {
-        const auto start = Clock::now();
-        while (secondsSince(start) < seconds) {
-            writer = open(pipePath.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) {
-                fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) & ~O_NONBLOCK);
-                return true;
-            }
-            windowtest::sleepFor(0.01);
-        }
-        return false;
-    }
-
-    // Hands the loader the camera path; loading then ends.
-    void release() {
-        if (writer < 0)
-            return;
-        size_t written = 0;
-        while (written < content.size()) {
-            const ssize_t n = write(writer, content.data() + written, content.size() - written);
-            if (n <= 0)
-                break;
-            written += static_cast<size_t>(n);
-        }
-        close(writer);
-        writer = -1;
-    }
-
-private:
-    std::string pipePath;
-    std::string content;
-    bool made = false;
-    int writer = -1;
-};
 
 class ScreensTest : public windowtest::WindowTest {
 protected:

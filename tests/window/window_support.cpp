@@ -273,6 +273,16 @@ bool Program::waitForSize(int width, int height, double seconds) {
     return false;
 }
 
+bool Program::resize(int width, int height) {
+    Display* dpy = display();
+    if (!dpy || !topWindow || width <= 0 || height <= 0)
+        return false;
+    lastXError = 0;
+    XResizeWindow(dpy, topWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(dpy, False);
+    return lastXError == 0;
+}
+
 bool Program::pressKey(XKeySym symbol) {
     Display* dpy = display();
     if (!dpy || !topWindow)

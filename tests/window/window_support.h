@@ -84,6 +84,9 @@ public:
     Geometry geometry();
     // Waits until the window has this size; false on timeout.
     bool waitForSize(int width, int height, double seconds = 10);
+    // Asks the server to give the window this size (there is no window manager to refuse it);
+    // the program sees it as a reshape. waitForSize tells when it has happened.
+    bool resize(int width, int height);
 
     // Presses and releases a key through XTest, with the window focused and the pointer over it;
     // letters and symbols that need Shift get it. Returns false when no key gives the symbol.
