@@ -4,7 +4,8 @@
 # Usage: fuzz/run.sh <seconds-per-target> <build-root>
 # JOBS (default: the number of processors) sets the build's parallel jobs.
 # The clang build (CMakePresets.json's preset fuzz) lives in <build-root>/fuzz-clang; each target
-# starts from its seeds in fuzz/corpus/<name>/ and keeps what it finds in <build-root>/fuzz-clang/fuzz-work/<name>/.
+# starts from its seeds in fuzz/corpus/<name>/ and the minimised corpus of earlier long runs in
+# fuzz/found/<name>/, and keeps what it finds in <build-root>/fuzz-clang/fuzz-work/<name>/found/.
 # The targets are the ones listed in fuzz/CMakeLists.txt. Exit status 0 when no target found anything.
 set -euo pipefail
 
@@ -31,11 +32,14 @@ while read -r name; do
     mkdir -p "$work/found"
     # The readers report every damaged input; the log of a fuzz run would only fill the disk.
     ln -sf /dev/null "$work/messages.log"
-    seeds="$source_dir/fuzz/corpus/$name"
-    [ -d "$seeds" ] || seeds=""
+    # The hand-made seeds, and the minimised corpus that longer runs found.
+    seeds=()
+    for dir in "$source_dir/fuzz/corpus/$name" "$source_dir/fuzz/found/$name"; do
+        [ -d "$dir" ] && seeds+=("$dir")
+    done
     echo "== $name: $seconds s"
     if ! (cd "$work" && "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$work/" found $seeds >/dev/null); then
+        -print_final_stats=1 -artifact_prefix="$work/" found "${seeds[@]}" >/dev/null); then
         echo "== $name: FOUND A FAULT (input saved in $work/)" >&2
         status=1
     fi

@@ -45,10 +45,14 @@ run_sanitized_readers() {
         (cd "$dir" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
             "./tests/$program" --gtest_brief=1)
     done
-    # The inspector over every fuzz seed: status 0 or 1 (findings); a sanitizer report exits 86.
+    # The inspector over every fuzz seed and found input: status 0 or 1 (findings); a sanitizer
+    # report exits 86.
+    # The MP3 seeds open the sound layer, and with it SDL's D-Bus connection, which lives until exit.
     local status=0
     (cd "$dir" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
-        ASAN_OPTIONS=detect_leaks=1:exitcode=86 ./teaser-inspect "$ROOT_DIR"/fuzz/corpus/*/* >/dev/null) || status=$?
+        ASAN_OPTIONS=detect_leaks=1:exitcode=86 \
+        LSAN_OPTIONS="suppressions=$ROOT_DIR/scripts/sanitizers/lsan.supp:print_suppressions=0" \
+        SDL_AUDIODRIVER=dummy ./teaser-inspect "$ROOT_DIR"/fuzz/corpus/*/* "$ROOT_DIR"/fuzz/found/*/* >/dev/null) || status=$?
     [ "$status" -le 1 ] || { echo "teaser-inspect failed on the fuzz seeds (status $status)" >&2; return 1; }
 }
 

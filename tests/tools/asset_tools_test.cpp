@@ -351,16 +351,17 @@ struct ProgramRun {
 // Runs a program of the build directory with a time limit; a crash or a hang gives status -1.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& name) {
-    const std::string out = testsupport::makeScratchDir("asset_tools_run/" + name) + "/out.txt";
+    const std::string dir = testsupport::makeScratchDir("asset_tools_run/" + name);
     std::string command = "timeout 120 " + testsupport::buildDir() + "/" + program;
     for (const std::string& argument : arguments)
         command += " '" + argument + "'";
-    command += " > '" + out + "' 2>&1";
+    // Apart, so that a library's unbuffered lines on stderr never land inside a buffered stdout line.
+    command += " > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) < 124)
         run.status = WEXITSTATUS(raw);
-    run.output = testsupport::readFile(out);
+    run.output = testsupport::readFile(dir + "/out.txt") + testsupport::readFile(dir + "/err.txt");
     return run;
 }
 
@@ -404,12 +405,14 @@ TEST(Programs, InspectorExitStatusFollowsTheWorstFindingAndJsonCarriesTheSame) {
     EXPECT_NE(json.output.find("\"where\": \"segments 3\""), std::string::npos) << json.output;
 }
 
-// Every seed of the fuzz targets, through the program: an answer for each, never a crash or a hang.
+// Every seed of the fuzz targets and every input their long runs kept, through the program: an
+// answer for each, never a crash or a hang.
 TEST(Programs, InspectorAnswersForEverySeedOfTheFuzzers) {
     std::vector<std::string> seeds;
-    for (const auto& entry : fs::recursive_directory_iterator(testsupport::sourceDir() + "/fuzz/corpus"))
-        if (entry.is_regular_file())
-            seeds.push_back(entry.path().string());
+    for (const char* folder : {"/fuzz/corpus", "/fuzz/found"})
+        for (const auto& entry : fs::recursive_directory_iterator(testsupport::sourceDir() + folder))
+            if (entry.is_regular_file())
+                seeds.push_back(entry.path().string());
     std::sort(seeds.begin(), seeds.end());
     ASSERT_GE(seeds.size(), 15u);
     const ProgramRun run = runProgram("teaser-inspect", seeds, "inspect_seeds");
