@@ -161,6 +161,12 @@ const FaultCase faultCases[] = {
      "models/terrain.3DS", Severity::Warning, "beyond the far plane at 10000"},
     {"MissingMusic", [](const std::string& dir) { fs::remove(dir + "/" + musicFile); }, musicFile,
      Severity::Error, "missing"},
+    {"MusicCutInHalf",
+     [](const std::string& dir) {
+         const std::string path = dir + "/" + musicFile;
+         fs::resize_file(path, fs::file_size(path) / 2);
+     },
+     musicFile, Severity::Warning, "the file ends inside frame"},
 };
 
 std::string listing(const std::vector<Finding>& findings) {
