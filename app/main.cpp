@@ -16,6 +16,7 @@
 #include "log/message_log.h"
 #include "platform/display_check.h"
 #include "platform/prompt.h"
+#include "platform/window_identity.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(variant::displayMode());
     // The title is the program's own path; a program started without any argument still gets one.
     glutCreateWindow(argc > 0 && argv[0] ? argv[0] : "teaser");
+    platform::markWindowWithProcess();
     platform::closeDisplayCheck();
     initApplication();
 

@@ -189,6 +189,7 @@ protected:
             previousTime = Clock::now();
             windowtest::sleepFor(0.1);
         }
+        saveImage(previous, showDir + "/last.ppm");
         return false;
     }
 
@@ -312,7 +313,8 @@ TEST_P(ScreensEscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
     }
 
     Clock::time_point resting;
-    ASSERT_TRUE(waitForEndScreenAtRest(show, resting)) << "the end screen's texts never came to rest";
+    ASSERT_TRUE(waitForEndScreenAtRest(show, resting))
+        << "the end screen's texts never came to rest; the program wrote:\n" << show.output();
     const int status = show.waitForExit(20);
     const double held = secondsSince(resting);
     EXPECT_EQ(status, 0);

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,14 +60,6 @@ bool cardinalProperty(Display* dpy, Window w, Atom property, unsigned long& valu
     return found;
 }
 
-bool hasName(Display* dpy, Window w, const std::string& name) {
-    char* windowName = nullptr;
-    const bool same = XFetchName(dpy, w, &windowName) && windowName && name == windowName;
-    if (windowName)
-        XFree(windowName);
-    return same;
-}
-
 } // namespace
 
 Display* display() {
@@ -114,7 +107,6 @@ Program::~Program() { kill(); }
 bool Program::start(const Launch& launch) {
     if (child > 0)
         return false;
-    programName = launch.program;
     stdoutPath = launch.workDir + "/stdout.txt";
     stderrPath = launch.workDir + "/stderr.txt";
     int input[2];
@@ -130,6 +122,7 @@ bool Program::start(const Launch& launch) {
 
     fflush(stdout);
     fflush(stderr);
+    const pid_t parent = getpid();
     child = fork();
     if (child < 0) {
         close(input[0]);
@@ -138,6 +131,11 @@ bool Program::start(const Launch& launch) {
     }
     if (child == 0) {
         // Only async-signal-safe calls from here on, apart from putenv on our own copies.
+        // A test process that is killed (a stopped ctest, a timeout) takes its program with it,
+        // so no window of an earlier run stays open on the display to be taken for a later one.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(125);
         close(input[1]);
         dup2(input[0], STDIN_FILENO);
         close(input[0]);
@@ -216,12 +214,13 @@ bool Program::findWindow() {
     unsigned count = 0;
     if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
         return false;
+    // By process, not by name: another program of the same name on this display, or the window of
+    // an earlier run that the server has not yet taken down, would take our keys. The program sets
+    // the property just after its window appears, so a window without it is looked at again later.
     for (unsigned i = 0; i < count && !topWindow; ++i) {
         unsigned long windowPid = 0;
-        const bool ours = cardinalProperty(dpy, children[i], pidAtom, windowPid)
-                              ? windowPid == static_cast<unsigned long>(child)
-                              : hasName(dpy, children[i], programName);
-        if (ours)
+        if (cardinalProperty(dpy, children[i], pidAtom, windowPid) &&
+            windowPid == static_cast<unsigned long>(child))
             topWindow = children[i];
     }
     if (children)

@@ -119,7 +119,6 @@ private:
     pid_t child = -1;
     bool ended = false;
     int exitStatus = -1;
-    std::string programName;
     std::string stdoutPath;
     std::string stderrPath;
     XWindow topWindow = 0;
