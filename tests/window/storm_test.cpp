@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -285,76 +286,79 @@ protected:
         EXPECT_TRUE(log.empty()) << log.substr(0, 1000);
     }
 
+    // A show of this test's program on its title screen, its loader held until released.
+    void openTitle(const std::string& name) {
+        const std::string dir = windowtest::makeShowDir(name + "_" + GetParam());
+        loading = std::make_unique<HeldLoading>(dir);
+        ASSERT_TRUE(loading->ready());
+        ASSERT_TRUE(startShow(showProgram, dir));
+        ASSERT_TRUE(waitForTitle(showProgram, titleBlocks)) << "the title's picture never stood still";
+    }
+
     std::string showDir;
+    // Members end in reverse order: the program is killed before its loader is let go.
+    std::unique_ptr<HeldLoading> loading;
+    Program showProgram;
+    Corners titleBlocks;
 };
 
 // Title, loading, the hand-off, the drive and the end screen, each under a storm of keys that keeps
 // it on screen (the end screen's own storm includes Escape, which builds it anew each time); the
 // title, loading and the drive also at odd window sizes.
 TEST_P(StormTest, EveryScreenTakesAStormOfKeys) {
-    const std::string dir = windowtest::makeShowDir(std::string("storm_screens_") + GetParam());
-    HeldLoading loading(dir);
-    ASSERT_TRUE(loading.ready());
-    Program show;
-    ASSERT_TRUE(startShow(show, dir));
-    Corners title;
-    ASSERT_TRUE(waitForTitle(show, title)) << "the title's picture never stood still";
-    Storm storm(show, stormSeed());
+    ASSERT_NO_FATAL_FAILURE(openTitle("storm_screens"));
+    Storm storm(showProgram, stormSeed());
     const int keys = keysPerScreen();
 
     ASSERT_TRUE(storm.send(keysThatStayOnTitle, keys));
     ASSERT_TRUE(storm.handledAll(60));
-    ASSERT_NO_FATAL_FAILURE(abuseWindow(show, storm, keysThatStayOnTitle, keys));
+    ASSERT_NO_FATAL_FAILURE(abuseWindow(showProgram, storm, keysThatStayOnTitle, keys));
     ASSERT_TRUE(storm.resume());
 
     // Loading starts once the six titles are in; the loader then waits for the camera path.
     ASSERT_TRUE(storm.press('d'));
-    ASSERT_TRUE(loading.waitForLoader(120)) << "the loader never opened the camera path";
+    ASSERT_TRUE(loading->waitForLoader(120)) << "the loader never opened the camera path";
     ASSERT_TRUE(storm.send(keysThatStay, keys));
     ASSERT_TRUE(storm.handledAll(60));
-    ASSERT_NO_FATAL_FAILURE(abuseWindow(show, storm, keysThatStay, keys));
+    ASSERT_NO_FATAL_FAILURE(abuseWindow(showProgram, storm, keysThatStay, keys));
     ASSERT_TRUE(storm.resume());
     ASSERT_TRUE(storm.showTitlePicture());
-    ASSERT_TRUE(waitForScreen(show, title, false, 60)) << "the title's picture did not come back";
+    ASSERT_TRUE(waitForScreen(showProgram, titleBlocks, false, 60))
+        << "the title's picture did not come back";
 
     // The loader ends while the keys keep coming: the hand-off to the drive happens in the storm.
-    loading.release();
+    loading->release();
     ASSERT_TRUE(storm.send(keysThatStay, keys));
     ASSERT_TRUE(storm.resume());
     ASSERT_TRUE(storm.showSkyAndTerrain());
-    ASSERT_TRUE(waitForScreen(show, title, true, 120)) << "the drive never showed";
+    ASSERT_TRUE(waitForScreen(showProgram, titleBlocks, true, 120)) << "the drive never showed";
 
-    ASSERT_NO_FATAL_FAILURE(abuseWindow(show, storm, keysThatStay, keys));
+    ASSERT_NO_FATAL_FAILURE(abuseWindow(showProgram, storm, keysThatStay, keys));
 
     ASSERT_TRUE(storm.press(escape));
     ASSERT_TRUE(storm.send(everyKey, keys));
     ASSERT_TRUE(storm.resume());
-    expectCleanExit(show, storm);
+    expectCleanExit(showProgram, storm);
 }
 
 // Keys d and Escape at the hand-off: Escape from the frame on which the drive first shows, with d
 // pressed on every frame until then.
 TEST_P(StormTest, EscapeAndDAtTheHandOff) {
-    const std::string dir = windowtest::makeShowDir(std::string("storm_handoff_") + GetParam());
-    HeldLoading loading(dir);
-    ASSERT_TRUE(loading.ready());
-    Program show;
-    ASSERT_TRUE(startShow(show, dir));
-    Corners title;
-    ASSERT_TRUE(waitForTitle(show, title)) << "the title's picture never stood still";
-    Storm storm(show, stormSeed());
+    ASSERT_NO_FATAL_FAILURE(openTitle("storm_handoff"));
+    Storm storm(showProgram, stormSeed());
     ASSERT_TRUE(storm.press('d'));
-    ASSERT_TRUE(loading.waitForLoader(120)) << "the loader never opened the camera path";
-    ASSERT_FALSE(driveShown(show, title)) << "loading looks like the drive: the test cannot tell them apart";
+    ASSERT_TRUE(loading->waitForLoader(120)) << "the loader never opened the camera path";
+    ASSERT_FALSE(driveShown(showProgram, titleBlocks))
+        << "loading looks like the drive: the test cannot tell them apart";
 
-    loading.release();
+    loading->release();
     const auto start = Clock::now();
-    while (!driveShown(show, title)) {
+    while (!driveShown(showProgram, titleBlocks)) {
         ASSERT_LT(secondsSince(start), 120) << "the drive never showed";
         ASSERT_TRUE(storm.press('d'));
     }
     ASSERT_TRUE(storm.send("dD\x1b", keysPerScreen()));
-    expectCleanExit(show, storm);
+    expectCleanExit(showProgram, storm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StormTest, ::testing::Values("teaser", "teaser_accum"),
