@@ -67,19 +67,26 @@ for program in "${PROGRAMS[@]}"; do
 done
 
 echo
-echo "Drive frame time over the same stretch (ms; the pacing rule ticks when more than 1/30 s has passed"
-echo "since the last tick, so a frame of T ms ticks every k-th frame, k the least with k*T > 33.3)"
-printf '%-13s %-11s %8s %8s %7s %8s\n' program row median p95 fps ticks/s
+echo "Drive frame time over the same stretch (ms). In teaser the blur's capture falls on every other frame,"
+echo "so the frame times have two peaks and the median sits between them; fps is frames a second, from the"
+echo "mean, as the program's own fps line counts them; ticks/s replays the pacing rule (a tick when more"
+echo "than 1/30 s has passed since the last) over the frames in the order they came"
+printf '%-13s %-11s %8s %8s %8s %7s %8s\n' program row median p95 mean fps ticks/s
 for program in "${PROGRAMS[@]}"; do
     for row in "${ROWS[@]}"; do
         read -r median p95 <<<"$(stats "$work/$program.$row.frames")"
-        awk -v p="$program" -v r="$row" -v m="$median" -v q="$p95" 'BEGIN {
-            k = 1; while (k * m <= 1000 / 30) k++;
-            printf "%-13s %-11s %8.2f %8.2f %7.0f %8.1f\n", p, r, m, q, 1000 / m, (r == "empty") ? 0 : 1000 / (k * m) }'
+        awk -v p="$program" -v r="$row" -v m="$median" -v q="$p95" '
+            { total += $1; n++; now += $1; if (now - last > 1000 / 30) { last = now; ticks++ } }
+            END { mean = total / n
+                  printf "%-13s %-11s %8.2f %8.2f %8.2f %7.0f %8.1f\n", p, r, m, q, mean, 1000 / mean,
+                      (r == "empty") ? 0 : 1000 * ticks / total }' "$work/$program.$row.frames"
     done
     all=$(stats "$work/$program.all.frames" | cut -d' ' -f1)
     bare=$(stats "$work/$program.bare.frames" | cut -d' ' -f1)
-    awk -v p="$program" -v a="$all" -v b="$bare" 'BEGIN { printf "%-13s everything on / bare scene: %.2f\n", p, a / b }'
+    all_mean=$(awk '{t += $1} END {print t / NR}' "$work/$program.all.frames")
+    bare_mean=$(awk '{t += $1} END {print t / NR}' "$work/$program.bare.frames")
+    awk -v p="$program" -v a="$all" -v b="$bare" -v am="$all_mean" -v bm="$bare_mean" 'BEGIN {
+        printf "%-13s everything on / bare scene: %.2f (medians), %.2f (means)\n", p, a / b, am / bm }'
 done
 
 echo
