@@ -18,10 +18,11 @@ void endOrtho2D();  // pops the projection, leaves the modelview matrix selected
 // were), blending off with the function (GL_SRC_ALPHA, GL_ONE), blurTexture bound, the colour
 // (1, 1, 1, 0.9) and the modelview matrix selected.
 void drawBlurLayer();
-// teaser: renders the previous blur picture and then `drawScene` (the display's choice of what
-// the blur shows; none when null) into the lower-left square and copies that square into
-// blurTexture, then clears colour and depth and restores the window viewport. Leaves the GL state
-// as drawBlurLayer does, and whatever drawScene changes.
+// teaser: renders `drawScene` (the display's choice of what the blur shows; none when null) into
+// the lower-left square with the previous blur picture behind it, where the scene left the depth
+// buffer at its cleared value (1.0, as the frame's start leaves it), and copies that square into
+// blurTexture, then clears colour, depth and stencil and restores the window viewport. Leaves the
+// GL state as drawBlurLayer does, and whatever drawScene changes.
 void captureBlurLayer(void (*drawScene)() = nullptr);
 // teaser: the capture decision at `now` seconds: captures when more than 1 / blurCaptureRate
 // seconds have passed since the last capture. True when it captured.

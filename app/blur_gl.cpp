@@ -43,9 +43,12 @@ void endOrtho2D() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void drawBlurLayer() {
+namespace {
+
+// 0.9 x blurTexture added over the viewport, top row at the top, with the depth test as the
+// caller has set it.
+void addLayerQuad() {
     glPushMatrix();
-    glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, blurTexture);
@@ -65,9 +68,16 @@ void drawBlurLayer() {
     glEnd();
     glEnable(GL_LIGHTING);
     endOrtho2D();
-    glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glPopMatrix();
+}
+
+}  // namespace
+
+void drawBlurLayer() {
+    glDisable(GL_DEPTH_TEST);
+    addLayerQuad();
+    glEnable(GL_DEPTH_TEST);
 }
 
 // A window smaller than the texture in either direction captures the largest power-of-two
@@ -78,12 +88,23 @@ void captureBlurLayer(void (*drawScene)()) {
     if (side == 0)
         return;
     glViewport(0, 0, side, side);
-    drawBlurLayer();
     if (drawScene)
         drawScene();
+    // The previous picture goes behind the scene: at the far end of the depth range it fills only
+    // what the scene left at the cleared depth. Drawn first, it was painted over wherever the
+    // scene is, the same picture for far more work.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_VIEWPORT_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDepthRange(1, 1);
+    addLayerQuad();
+    glPopAttrib();
     glBindTexture(GL_TEXTURE_2D, blurTexture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The capture leaves the stencil as the frame's start cleared it; clearing it again with the
+    // depth spares the renderer keeping stencil bits apart from the depth bits they share.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glViewport(0, 0, windowWidth, windowHeight);
 }
 

@@ -133,6 +133,43 @@ TEST_F(FeedbackBlurTest, CaptureFeedsThePreviousPictureBack) {
     expectColour(texel(picture, side, 128, 128), {230, 0, 128}, "new frame + 0.9 x previous picture");
 }
 
+// The capture's scene: an opaque green square over the left half of the captured square, at a
+// depth nearer than the cleared one.
+void drawGreenLeftHalf() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3f(0, 1, 0);
+    glRectf(-1, -1, 0, 1);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+TEST_F(FeedbackBlurTest, ThePreviousPictureShowsOnlyWhereTheSceneLeftNothing) {
+    clearTo(1, 0, 0);
+    ASSERT_TRUE(captureBlurLayerIfDue(1.0f));
+    clearTo(0, 0, 0.5f);
+    ASSERT_TRUE(captureBlurLayerIfDue(2.0f, drawGreenLeftHalf));
+    int side = 0;
+    const std::vector<uint8_t> picture = readBlurTexture(side);
+    expectColour(texel(picture, side, side / 4, side / 2), {0, 255, 0}, "the scene, not blended");
+    expectColour(texel(picture, side, 3 * side / 4, side / 2), {230, 0, 128}, "0.9 x previous beside it");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint depthFunc = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    EXPECT_EQ(depthFunc, GL_LESS) << "the capture leaves the depth test as it found it";
+}
+
 TEST_F(FeedbackBlurTest, SmallWindowCapturesTheLargestSquareItHolds) {
     windowHeight = 200;  // a 256 x 200 window: the 128 square is the largest power of two inside
     glViewport(0, 0, windowWidth, windowHeight);
