@@ -318,9 +318,15 @@ Model terrainModel() {
         addDoor(meshes[Doors], door);
     for (size_t i = 0; i < town.trees.size(); ++i)
         addTree(meshes[Trees], town.trees[i], static_cast<int>(i));
-    for (Mesh& mesh : meshes)
-        if (!mesh.faces.empty())
-            model.meshes.push_back(std::move(mesh));
+    // The roads and plazas lie above the grass and touch nothing else, so they go first: the grass
+    // under them then fails the depth test instead of being textured and painted over. Walls and
+    // trees stand in the grass and keep their place after it, so where they meet it at the same
+    // depth the grass still wins, as before.
+    const int order[LayerCount] = {RoadTwo, RoadOne, Asphalt, Paving, Ground,     Hills, BrickA,
+                                   BrickB,  Glass,   DepotWall, GarageWall, Roofs, Doors, Trees};
+    for (int i : order)
+        if (!meshes[i].faces.empty())
+            model.meshes.push_back(std::move(meshes[i]));
     return model;
 }
 
