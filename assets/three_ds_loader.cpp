@@ -128,7 +128,7 @@ struct ThreeDsLoader::Source {
 };
 
 bool ThreeDsLoader::Import3DS(Model3ds& model, const char* path) {
-    std::vector<unsigned char> bytes;
+    platform::FileBytes bytes;
     if (!platform::readWholeFile(path, bytes)) {
         report(reportError, importSource, "Unable to find the file: %s!", path ? path : "");
         return false;

@@ -115,7 +115,7 @@ std::string mp3CutText(const Mp3Walk& walk) {
 }
 
 std::string mp3FileCutText(const char* path) {
-    std::vector<unsigned char> bytes;
+    platform::FileBytes bytes;
     if (!platform::readWholeFile(path, bytes))
         return {};
     return mp3CutText(walkMp3Frames(bytes.data(), bytes.size()));

@@ -226,7 +226,7 @@ int loadPathPointsFromText(const char* text, size_t size, const char* name, Path
 }
 
 int loadPathPoints(const char* fileName, PathPoint*& outPoints) {
-    std::vector<unsigned char> bytes;
+    platform::FileBytes bytes;
     if (!platform::readWholeFile(fileName, bytes)) {
         // Which file and why first; the second line is the one the drive's loading has always given.
         const std::string why = std::string(fileName ? fileName : "") + ": cannot open the file: " + strerror(errno);

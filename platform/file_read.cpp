@@ -14,7 +14,7 @@ constexpr size_t unknownSizeStep = size_t{1} << 16;
 
 }  // namespace
 
-bool readWholeFile(const char* path, std::vector<unsigned char>& bytes, int* readError) {
+bool readWholeFile(const char* path, FileBytes& bytes, int* readError) {
     bytes.clear();
     if (readError)
         *readError = 0;

@@ -414,7 +414,7 @@ bool readBmp(const unsigned char* data, size_t size, ImageRecord& image) {
 bool readBmpFile(const char* path, ImageRecord& image, BmpInfo& info) {
     image = ImageRecord{};
     info = BmpInfo{};
-    std::vector<unsigned char> bytes;
+    platform::FileBytes bytes;
     int readError = 0;
     if (!platform::readWholeFile(path, bytes, &readError))
         return refuse(info, "cannot open the file: %s", path ? strerror(errno) : "no name");
