@@ -4,6 +4,7 @@
 // BMP pictures, path point files), which then parse from memory. Any thread.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
