@@ -9,7 +9,7 @@
 namespace platform {
 
 void markWindowWithProcess() {
-    Display *connection = glXGetCurrentDisplay();
+    Display* connection = glXGetCurrentDisplay();
     const GLXDrawable window = glXGetCurrentDrawable();
     if (!connection || window == None)
         return;
@@ -17,7 +17,7 @@ void markWindowWithProcess() {
     // Format 32 properties are passed as longs, whatever their size on the wire.
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(connection, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(&pid), 1);
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
     XFlush(connection);
 }
 

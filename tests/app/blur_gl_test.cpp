@@ -133,25 +133,17 @@ TEST_F(FeedbackBlurTest, CaptureFeedsThePreviousPictureBack) {
     expectColour(texel(picture, side, 128, 128), {230, 0, 128}, "new frame + 0.9 x previous picture");
 }
 
-// The capture's scene: an opaque green square over the left half of the captured square, at a
-// depth nearer than the cleared one.
+// The capture's scene: an opaque green rectangle over the left half of the captured square, at
+// depth 0, nearer than the cleared depth.
 void drawGreenLeftHalf() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    beginOrtho2D(0, 0, windowWidth, windowHeight);
     glColor3f(0, 1, 0);
-    glRectf(-1, -1, 0, 1);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    glRecti(0, 0, windowWidth / 2, windowHeight);
+    endOrtho2D();
     glPopAttrib();
 }
 
