@@ -29,10 +29,20 @@ constexpr int initialWindowY = 10;
 void reportGlut(void (*sink)(const char*, const char*), const char* format, va_list arguments) {
     sink("GLUT", reportMessageV(format, arguments).c_str());
 }
+// The display GLUT opens, for the handler below.
+std::string displayToCheck;
+
 // A fatal error ends the process with status 1, as GLUT does without a handler: freeglut carries on
-// after a handler that returns, without the display it failed to open, and crashes.
+// after a handler that returns, without the display it failed to open, and crashes. A display that
+// is missing, unreachable or without the visual this program needs is said in one line of our own
+// instead of GLUT's. The check runs only here: on the way to a window it would load the GL driver on
+// a connection of its own, which costs the start-up some 10 ms.
 void onGlutError(const char* format, va_list arguments) {
-    reportGlut(reportError, format, arguments);
+    std::string problem;
+    if (!platform::checkDisplay(displayToCheck, variant::displayMode(), problem))
+        reportError("main", problem.c_str());
+    else
+        reportGlut(reportError, format, arguments);
     std::exit(EXIT_FAILURE);
 }
 void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
@@ -50,13 +60,7 @@ int main(int argc, char** argv) {
     const bool fullScreen =
         platform::askYesNo("Running Fullscreen Mode?", "Switch to FullScreen?") != platform::Answer::No;
 
-    // A display that is missing, unreachable or without the visual this program needs is said in
-    // one line of our own, before GLUT would end the process with its own message.
-    std::string problem;
-    if (!platform::checkDisplay(platform::displayName(argc, argv), variant::displayMode(), problem)) {
-        reportError("main", problem.c_str());
-        return EXIT_FAILURE;
-    }
+    displayToCheck = platform::displayName(argc, argv);  // before glutInit takes "-display" out
     glutInitErrorFunc(onGlutError);
     glutInitWarningFunc(onGlutWarning);
     glutInitWindowSize(initialWindowWidth, initialWindowHeight);
@@ -66,7 +70,6 @@ int main(int argc, char** argv) {
     // The title is the program's own path; a program started without any argument still gets one.
     glutCreateWindow(argc > 0 && argv[0] ? argv[0] : "teaser");
     platform::markWindowWithProcess();
-    platform::closeDisplayCheck();
     initApplication();
 
     glutDisplayFunc(displayFrame);

@@ -11,12 +11,6 @@
 
 namespace platform {
 
-namespace {
-
-Display* keptConnection = nullptr;  // the last successful check's, until closeDisplayCheck
-
-}  // namespace
-
 std::string displayName(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (argv[i] && std::strcmp(argv[i], "-display") == 0 && argv[i + 1])
@@ -81,8 +75,8 @@ bool checkDisplay(const std::string& display, unsigned int glutMode, std::string
     GLXFBConfig* configs = glXChooseFBConfig(connection, DefaultScreen(connection), attributes, &count);
     if (configs)
         XFree(configs);
+    XCloseDisplay(connection);
     if (count <= 0) {
-        XCloseDisplay(connection);
         problem = "the X display \"" + display + "\" has no OpenGL visual that is " +
                   ((glutMode & GLUT_DOUBLE) ? "double-buffered RGBA" : "RGBA");
         for (size_t i = 0; i < buffers.size(); ++i)
@@ -91,15 +85,7 @@ bool checkDisplay(const std::string& display, unsigned int glutMode, std::string
             problem += " buffers";
         return false;
     }
-    closeDisplayCheck();
-    keptConnection = connection;
     return true;
-}
-
-void closeDisplayCheck() {
-    if (keptConnection)
-        XCloseDisplay(keptConnection);
-    keptConnection = nullptr;
 }
 
 }  // namespace platform
