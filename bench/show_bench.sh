@@ -5,14 +5,15 @@
 # is read from ./models and ./sound) under an X server with Mesa's software renderer; the README's
 # benchmark command provides both.
 #
-# ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row, and of STRESS_RUNS (default
-# 5) loads of the stress pack per mode; the rows and programs take turns, so a drift of the
-# machine's speed spreads over all of them.
+# ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row, of STRESS_RUNS (default 5)
+# loads of the stress pack per mode and of STARTUP_RUNS (default 7) start-ups per program; the rows
+# and programs take turns, so a drift of the machine's speed spreads over all of them.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROUNDS=${ROUNDS:-3}
 FRAMES=${FRAMES:-300}
 STRESS_RUNS=${STRESS_RUNS:-5}
+STARTUP_RUNS=${STARTUP_RUNS:-7}
 PROGRAMS=(teaser teaser_accum)
 ROWS=(all no-shadows no-blur bare empty)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
@@ -49,12 +50,15 @@ for round in $(seq "$ROUNDS"); do
             values "$work/out" "${mode}_cpu_ms" >>"$work/stress.$mode.cpu"
         done
     done
-    for program in empty_glut teaser teaser_accum; do
-        path=./$program
-        [ "$program" = empty_glut ] && path=./bench/empty_glut
-        ./bench/startup_probe "$PWD/bench/first_swap_shim.so" "$path" >"$work/out" ||
-            { echo "show_bench: startup of $program failed" >&2; exit 1; }
-        values "$work/out" startup_ms >>"$work/$program.startup"
+    # Start-ups vary by tens of milliseconds from one to the next: several per round, taking turns.
+    for run in $(seq "$STARTUP_RUNS"); do
+        for program in empty_glut teaser teaser_accum; do
+            path=./$program
+            [ "$program" = empty_glut ] && path=./bench/empty_glut
+            ./bench/startup_probe "$PWD/bench/first_swap_shim.so" "$path" >"$work/out" ||
+                { echo "show_bench: startup of $program failed" >&2; exit 1; }
+            values "$work/out" startup_ms >>"$work/$program.startup"
+        done
     done
 done
 
@@ -110,7 +114,7 @@ for clock in "" .cpu; do
         printf "  %s: ours / floor %.1f, assimp / ours %.1f\n", (c == "") ? "wall clock" : "processor time", o / f, a / o }'
 done
 echo
-echo "Start-up to the first swapped title frame, music started (ms): median, p95"
+echo "Start-up to the first swapped title frame, music started ($((ROUNDS * STARTUP_RUNS)) runs each, ms): median, p95"
 for program in empty_glut teaser teaser_accum; do
     printf '  %-13s %s\n' "$program" "$(stats "$work/$program.startup")"
 done
