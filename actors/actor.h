@@ -69,6 +69,7 @@ private:
     void prepareModel();
     void shadowStep(float* light, int part, const Vec3* pivot);  // GL
     std::vector<ShadowQuad> shadowQuads;  // scratch of emitShadowQuads, kept to spare a per-frame allocation
+    std::vector<Vec3> shadowTriangles;    // the same quads as the triangles it draws
 };
 
 // The spinning parts: mesh objects 3 and 4; every other mesh object is the rigid body.

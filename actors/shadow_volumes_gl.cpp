@@ -93,12 +93,27 @@ void Actor::emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bo
     // The second pass draws the same quads in the scissor the first set.
     if (volumesLimited && !reset)
         scissorToFloor(shadowQuads);
+    // One draw for the pass: each quad as the two triangles that a strip of a, aFar, b, bFar makes,
+    // in the same order and winding. A glBegin/glEnd per quad cost the renderer its set-up once a
+    // quad, on the main thread, while its rasteriser threads waited.
+    shadowTriangles.clear();
+    shadowTriangles.reserve(shadowQuads.size() * 6);
     for (const ShadowQuad& quad : shadowQuads) {
-        glBegin(GL_TRIANGLE_STRIP);
-        glVertex3f(quad.a.x, quad.a.y, quad.a.z);
-        glVertex3f(quad.aFar.x, quad.aFar.y, quad.aFar.z);
-        glVertex3f(quad.b.x, quad.b.y, quad.b.z);
-        glVertex3f(quad.bFar.x, quad.bFar.y, quad.bFar.z);
-        glEnd();
+        shadowTriangles.push_back(quad.a);
+        shadowTriangles.push_back(quad.aFar);
+        shadowTriangles.push_back(quad.b);
+        shadowTriangles.push_back(quad.b);
+        shadowTriangles.push_back(quad.aFar);
+        shadowTriangles.push_back(quad.bFar);
     }
+    if (shadowTriangles.empty())
+        return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vec3), shadowTriangles.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowTriangles.size()));
+    glPopClientAttrib();
 }
