@@ -11,12 +11,6 @@
 
 namespace {
 
-// A vertex's running sum and the number of faces in it, side by side in one cache line.
-struct Accumulator {
-    Vec3 sum;
-    int shared;
-};
-
 // Sums and differences of floats: the double result rounded to float is the float result (a double
 // holds more than twice a float's precision), so these are vecmath::sum and vecmath::difference
 // without the conversions. The cross product and the divisions do need their doubles.
@@ -36,9 +30,12 @@ const Reciprocals reciprocals;
 
 void generateObjectNormals(MeshObject& object) {
     const int vertexCount = object.vertexCount > 0 ? object.vertexCount : 0;
-    object.normals.reset(new Vec3[vertexCount]);
-    std::unique_ptr<Accumulator[]> accumulators(new Accumulator[vertexCount]());
-    Accumulator* acc = accumulators.get();
+    // The normals hold the running sums until they are divided and normalized in place; beside
+    // them only the counts. Fresh memory costs a page fault a page, so the less of it the better.
+    object.normals.reset(new Vec3[vertexCount]());
+    std::unique_ptr<int[]> counts(new int[vertexCount]());
+    Vec3* sums = object.normals.get();
+    int* shared = counts.get();
     const Vec3* vertices = object.vertices.get();
     if (vertices && object.faces) {
         for (int f = 0; f < object.faceCount; ++f) {
@@ -50,31 +47,30 @@ void generateObjectNormals(MeshObject& object) {
             const Vec3 faceNormal = vecmath::cross(floatDifference(p0, p2), floatDifference(p2, p1));
             // Faces are visited in increasing order, so every vertex sums its faces in the same
             // order as a search over all faces would; a vertex listed twice by a face adds once.
-            acc[a].sum = floatSum(acc[a].sum, faceNormal);
-            ++acc[a].shared;
+            sums[a] = floatSum(sums[a], faceNormal);
+            ++shared[a];
             if (b != a) {
-                acc[b].sum = floatSum(acc[b].sum, faceNormal);
-                ++acc[b].shared;
+                sums[b] = floatSum(sums[b], faceNormal);
+                ++shared[b];
             }
             if (c != a && c != b) {
-                acc[c].sum = floatSum(acc[c].sum, faceNormal);
-                ++acc[c].shared;
+                sums[c] = floatSum(sums[c], faceNormal);
+                ++shared[c];
             }
         }
     }
     // Dividing by the negated count turns the direction round; with no faces it yields NaN.
-    Vec3* normals = object.normals.get();
     for (int v = 0; v < vertexCount; ++v) {
-        const Vec3 sum = acc[v].sum;
-        const int shared = acc[v].shared;
+        const Vec3 sum = sums[v];
+        const int count = shared[v];
         Vec3 divided;
-        if (shared < reciprocalTableSize) {
-            const double r = reciprocals.value[shared];
+        if (count < reciprocalTableSize) {
+            const double r = reciprocals.value[count];
             divided = {static_cast<float>(sum.x * r), static_cast<float>(sum.y * r), static_cast<float>(sum.z * r)};
         } else {
-            divided = vecmath::divide(sum, static_cast<float>(-shared));
+            divided = vecmath::divide(sum, static_cast<float>(-count));
         }
-        normals[v] = vecmath::normalize(divided);
+        sums[v] = vecmath::normalize(divided);
     }
 }
 
