@@ -130,8 +130,8 @@ struct GlutFaultCase {
 void PrintTo(const GlutFaultCase& c, std::ostream* out) { *out << c.name; }
 
 // Fatal errors of GLUT's own on a good display (options it cannot take): GLUT's line as one of ours,
-// since the display check finds nothing to name, and status 1. freeglut goes on after a handler that returns; a display that failed to open at
-// that point once went on into a crash.
+// since the display check finds nothing to name, and status 1. freeglut goes on after a handler
+// that returns; a display that failed to open at that point once went on into a crash.
 const GlutFaultCase glutFaultCases[] = {
     {"DisplayWithoutItsName", {"-display"}, "Error in GLUT: -display parameter must be followed by display name"},
     {"ContradictoryOptions",

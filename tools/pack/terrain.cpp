@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct TextureSpec {
     const char* file;
 };
 
-// The terrain's materials, in the order of its objects.
+// The terrain's materials, in the order of their textures (the objects' order is objectOrder's).
 enum Layer {
     Ground,
     Hills,
@@ -53,6 +54,23 @@ enum Layer {
     Trees,
     LayerCount
 };
+
+// The order of the terrain's objects. The roads and plazas lie above the grass and touch nothing
+// else, so they go first: the grass under them then fails the depth test instead of being textured
+// and painted over. Walls and trees stand in the grass and keep their place after it, so where they
+// meet it at the same depth the grass still wins, as before.
+constexpr Layer objectOrder[] = {RoadTwo, RoadOne, Asphalt,   Paving,     Ground, Hills, BrickA,
+                                 BrickB,  Glass,   DepotWall, GarageWall, Roofs,  Doors, Trees};
+constexpr bool listsEveryLayerOnce() {
+    bool seen[LayerCount] = {};
+    for (Layer layer : objectOrder) {
+        if (seen[layer])
+            return false;
+        seen[layer] = true;
+    }
+    return std::size(objectOrder) == LayerCount;
+}
+static_assert(listsEveryLayerOnce(), "objectOrder must list every layer once");
 const TextureSpec layers[LayerCount] = {
     {"grass", "grass.bmp"},         {"hills", "hills.bmp"},        {"road two lanes", "road2.bmp"},
     {"road one lane", "road1.bmp"}, {"asphalt", "asphalt.bmp"},    {"paving", "paving.bmp"},
@@ -318,15 +336,9 @@ Model terrainModel() {
         addDoor(meshes[Doors], door);
     for (size_t i = 0; i < town.trees.size(); ++i)
         addTree(meshes[Trees], town.trees[i], static_cast<int>(i));
-    // The roads and plazas lie above the grass and touch nothing else, so they go first: the grass
-    // under them then fails the depth test instead of being textured and painted over. Walls and
-    // trees stand in the grass and keep their place after it, so where they meet it at the same
-    // depth the grass still wins, as before.
-    const int order[LayerCount] = {RoadTwo, RoadOne, Asphalt, Paving, Ground,     Hills, BrickA,
-                                   BrickB,  Glass,   DepotWall, GarageWall, Roofs, Doors, Trees};
-    for (int i : order)
-        if (!meshes[i].faces.empty())
-            model.meshes.push_back(std::move(meshes[i]));
+    for (Layer layer : objectOrder)
+        if (!meshes[layer].faces.empty())
+            model.meshes.push_back(std::move(meshes[layer]));
     return model;
 }
 
