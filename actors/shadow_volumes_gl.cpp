@@ -22,12 +22,9 @@ bool volumesLimited = false;
 bool volumesBounded = false;  // every volume since the limit fitted a rectangle
 double floorInEye[4] = {0, 0, 0, 1};
 ScreenRect touched;
-// Set by a volume's counting pass for the pass that takes the counts off again.
-bool volumeInView = true;
 
-// Scissors the coming volume to where its parts above the floor can land. False when none of them
-// is in view: cut to an empty rectangle, the volume would change no pixel.
-bool scissorToFloor(const std::vector<ShadowQuad>& quads) {
+// Scissors the coming volume to where its parts above the floor can land.
+void scissorToFloor(const std::vector<ShadowQuad>& quads) {
     VolumeView view;
     glGetDoublev(GL_MODELVIEW_MATRIX, view.modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
@@ -38,12 +35,11 @@ bool scissorToFloor(const std::vector<ShadowQuad>& quads) {
     if (!volumeBounds(quads, view, boundsPadding, rect)) {
         volumesBounded = false;
         glDisable(GL_SCISSOR_TEST);
-        return true;
+        return;
     }
     touched = unite(touched, rect);
     glScissor(rect.x, rect.y, rect.width, rect.height);
     glEnable(GL_SCISSOR_TEST);
-    return rect.width > 0 && rect.height > 0;
 }
 
 }  // namespace
@@ -95,13 +91,8 @@ void Actor::emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bo
     shadowQuads.clear();
     collectShadowQuads(object, lx, ly, lz, reset, shadowQuads);
     // The second pass draws the same quads in the scissor the first set.
-    if (!reset)
-        volumeInView = !volumesLimited || scissorToFloor(shadowQuads);
-    // A volume out of view is not sent at all: the renderer would transform and set up every
-    // triangle on the main thread only to find it outside the scissor. (The second pass still
-    // collected its quads: that leaves the faces unclassified for the next frame.)
-    if (!volumeInView)
-        return;
+    if (volumesLimited && !reset)
+        scissorToFloor(shadowQuads);
     // One draw for the pass: each quad as the two triangles that a strip of a, aFar, b, bFar makes,
     // in the same order and winding. A glBegin/glEnd per quad cost the renderer its set-up once a
     // quad, on the main thread, while its rasteriser threads waited.

@@ -1,7 +1,5 @@
 // tests/actors/actor_gl_test.cpp -- a rider drawn with its shadow volumes in a real GL context.
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -336,40 +334,6 @@ TEST_F(ActorGlTest, PackRiderCastsTheSameShadowEveryFrame) {
         marked += value != 0;
     EXPECT_GT(marked, 500u);
     EXPECT_LT(marked, frames[0].size() / 4);
-}
-
-// Limited to the floor, volumes that have nothing above it in view are not sent to the renderer
-// at all: the rider costs the primitives of its own lists and no more. The faces are still left
-// unclassified, and a rider in view still sends its volumes.
-TEST_F(ActorGlTest, VolumesOutOfViewSendNoPrimitives) {
-    Actor actor(actorLikeModel(5));
-    actor.loadTextures();
-    actor.compileLists();
-    auto primitivesSent = [&actor](bool shadows, float shift) {
-        limitShadowVolumesToFloor(0);
-        glPushMatrix();
-        glTranslatef(shift, 0, 0);  // along the window's x: the rider and its volumes leave the view
-        GLuint query = 0;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-        float light[4] = {1.3f, 30, -2.1f, 0};
-        actor.draw(light, shadows);
-        glEndQuery(GL_PRIMITIVES_GENERATED);
-        GLuint count = 0;
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
-        glDeleteQueries(1, &query);
-        glPopMatrix();
-        unlimitShadowVolumes();
-        return count;
-    };
-    const GLuint rider = primitivesSent(false, 0);
-    EXPECT_GT(rider, 0u);
-    EXPECT_GT(primitivesSent(true, 0), rider);
-    EXPECT_EQ(primitivesSent(true, 1000), primitivesSent(false, 1000));
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    for (const MeshObject& object : actor.model.objects)
-        for (int f = 0; f < object.faceCount; ++f)
-            ASSERT_EQ(object.faces[f].facing, 3) << "face " << f;
 }
 
 // The state a draw could leave changed, read as numbers.
