@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "record/crash_report.h"
 #include "record/options.h"
 #include "record/private_display.h"
 #include "record/recorder.h"
@@ -34,6 +35,7 @@ int runOtherVariant(char** argv, const char* sibling) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    record::installCrashReport("teaser_record");
     record::Options options;
     std::string error;
     if (!record::parseOptions(argc, argv, options, error))

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/clock.h"
 #include "record/audio_track.h"
 #include "record/contact_sheet.h"
+#include "record/crash_report.h"
 #include "record/frame_clock.h"
 #include "record/options.h"
 #include "record/script.h"
@@ -252,5 +255,54 @@ TEST(Options, SiblingFilesTakeTheVideosStem) {
     EXPECT_EQ(record::siblingPath("out/show.mp4", ".sheet.png"), "out/show.sheet.png");
     EXPECT_EQ(record::siblingPath("show", ".hashes.txt"), "show.hashes.txt");
 }
+
+// --- The crash report ----------------------------------------------------------------------------
+
+// Faults of the kinds a recording can die of, each hidden from the optimiser so that it really
+// happens at run time.
+void writeThroughNull() {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+volatile bool deeper = true;  // always true; the compiler cannot know it
+int recurseForever(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return deeper ? recurseForever(depth + 1) + frame[0] : 0;
+}
+void overflowTheStack() { std::printf("%d\n", recurseForever(0)); }
+
+struct CrashCase {
+    const char* name;
+    void (*crash)();
+    int signal;
+    const char* line;
+};
+
+const CrashCase crashCases[] = {
+    {"NullWrite", writeThroughNull, SIGSEGV, "SIGSEGV"},
+    {"StackOverflow", overflowTheStack, SIGSEGV, "SIGSEGV"},
+    {"Abort", [] { std::abort(); }, SIGABRT, "SIGABRT"},
+};
+
+class CrashReportTest : public ::testing::TestWithParam<CrashCase> {};
+
+// The line and a stack that names this program go to standard error, and the process still ends
+// by the signal, as it would have without the report.
+TEST_P(CrashReportTest, SaysWhereAndEndsByTheSameSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CrashCase& c = GetParam();
+    const std::string expected = std::string("teaser_record: crashed \\(") + c.line +
+                                 "\\); the stack of the thread that crashed, innermost first:\n.*test_record";
+    EXPECT_EXIT(
+        {
+            record::installCrashReport("teaser_record");
+            c.crash();
+        },
+        ::testing::KilledBySignal(c.signal), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CrashReportTest, ::testing::ValuesIn(crashCases),
+                         [](const ::testing::TestParamInfo<CrashCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,0 +1,68 @@
+// record/crash_report.cpp -- the fatal-signal handler: a line, the stack, the signal again.
+#include "record/crash_report.h"
+
+#include <execinfo.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace record {
+
+namespace {
+
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int maxFrames = 64;
+
+const char* programName = "teaser_record";
+// The handler's stack on the main thread, so that a stack overflow there is reported too.
+alignas(16) char handlerStack[64 * 1024];
+
+void writeText(const char* text) {
+    size_t left = strlen(text);
+    while (left > 0) {
+        const ssize_t n = write(STDERR_FILENO, text, left);
+        if (n <= 0)
+            return;
+        text += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+// Only calls that are safe in a signal handler: write, backtrace (primed below, so it loads
+// nothing here) and backtrace_symbols_fd, which allocates nothing.
+void onFatalSignal(int signal) {
+    writeText("\n");
+    writeText(programName);
+    writeText(": crashed (SIG");
+    const char* name = sigabbrev_np(signal);
+    writeText(name ? name : "?");
+    writeText("); the stack of the thread that crashed, innermost first:\n");
+    void* frames[maxFrames];
+    const int count = backtrace(frames, maxFrames);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    // SA_RESETHAND has put the default action back: the signal ends the process as it would have.
+    raise(signal);
+}
+
+}  // namespace
+
+void installCrashReport(const char* program) {
+    programName = program;
+    // The first backtrace loads the unwinder; that must not happen inside the handler.
+    void* frame[1];
+    backtrace(frame, 1);
+    stack_t alternate{};
+    alternate.ss_sp = handlerStack;
+    alternate.ss_size = sizeof handlerStack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction action{};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : fatalSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+}  // namespace record

@@ -1,0 +1,14 @@
+// record/crash_report.h -- a crash of the recorder says where it happened before it ends.
+//
+// A recording runs unattended, often in CI where no core file is kept: on a fatal signal the
+// recorder writes one line and the stack of the thread that crashed to standard error, then ends
+// by the same signal, so its exit status is what it would have been without the report.
+#pragma once
+
+namespace record {
+
+// Installs the report for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT; `program` starts the line.
+// Call once, early, from the main thread.
+void installCrashReport(const char* program);
+
+}  // namespace record
