@@ -61,8 +61,14 @@ void installCrashReport(const char* program) {
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int signal : fatalSignals)
-        sigaction(signal, &action, nullptr);
+    for (int signal : fatalSignals) {
+        // A handler already in place is left alone: under a sanitizer it is the sanitizer's, whose
+        // report says more than this one.
+        struct sigaction current{};
+        if (sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            current.sa_handler == SIG_DFL)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace record

@@ -7,8 +7,8 @@
 
 namespace record {
 
-// Installs the report for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT; `program` starts the line.
-// Call once, early, from the main thread.
+// Installs the report for those of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT that have no handler
+// yet; `program` starts the line. Call once, early, from the main thread.
 void installCrashReport(const char* program);
 
 }  // namespace record

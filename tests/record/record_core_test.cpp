@@ -302,6 +302,21 @@ TEST_P(CrashReportTest, SaysWhereAndEndsByTheSameSignal) {
         ::testing::KilledBySignal(c.signal), expected);
 }
 
+// A handler set before (a sanitizer's, in a sanitizer build) keeps the signal.
+TEST(CrashReport, LeavesAHandlerAlreadyInPlace) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGSEGV, [](int) {
+                std::fputs("the handler set before\n", stderr);
+                std::_Exit(3);
+            });
+            record::installCrashReport("teaser_record");
+            writeThroughNull();
+        },
+        ::testing::ExitedWithCode(3), "the handler set before");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CrashReportTest, ::testing::ValuesIn(crashCases),
                          [](const ::testing::TestParamInfo<CrashCase>& p) { return std::string(p.param.name); });
 
