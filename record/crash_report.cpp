@@ -6,8 +6,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace record {
 
 namespace {
