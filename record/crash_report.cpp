@@ -13,7 +13,6 @@ namespace {
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int maxFrames = 64;
 
-const char* programName = "teaser_record";
 // The handler's stack on the main thread, so that a stack overflow there is reported too.
 alignas(16) char handlerStack[64 * 1024];
 
@@ -31,9 +30,7 @@ void writeText(const char* text) {
 // Only calls that are safe in a signal handler: write, backtrace (primed below, so it loads
 // nothing here) and backtrace_symbols_fd, which allocates nothing.
 void onFatalSignal(int signal) {
-    writeText("\n");
-    writeText(programName);
-    writeText(": crashed (SIG");
+    writeText("\nteaser_record: crashed (SIG");
     const char* name = sigabbrev_np(signal);
     writeText(name ? name : "?");
     writeText("); the stack of the thread that crashed, innermost first:\n");
@@ -46,8 +43,7 @@ void onFatalSignal(int signal) {
 
 }  // namespace
 
-void installCrashReport(const char* program) {
-    programName = program;
+void installCrashReport() {
     // The first backtrace loads the unwinder; that must not happen inside the handler.
     void* frame[1];
     backtrace(frame, 1);

@@ -8,7 +8,7 @@
 namespace record {
 
 // Installs the report for those of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT that have no handler
-// yet; `program` starts the line. Call once, early, from the main thread.
-void installCrashReport(const char* program);
+// yet. Call once, early, from the main thread.
+void installCrashReport();
 
 }  // namespace record

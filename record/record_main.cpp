@@ -35,7 +35,7 @@ int runOtherVariant(char** argv, const char* sibling) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    record::installCrashReport("teaser_record");
+    record::installCrashReport();
     record::Options options;
     std::string error;
     if (!record::parseOptions(argc, argv, options, error))

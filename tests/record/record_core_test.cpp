@@ -296,7 +296,7 @@ TEST_P(CrashReportTest, SaysWhereAndEndsByTheSameSignal) {
                                  "\\); the stack of the thread that crashed, innermost first:\n.*test_record";
     EXPECT_EXIT(
         {
-            record::installCrashReport("teaser_record");
+            record::installCrashReport();
             c.crash();
         },
         ::testing::KilledBySignal(c.signal), expected);
@@ -311,7 +311,7 @@ TEST(CrashReport, LeavesAHandlerAlreadyInPlace) {
                 std::fputs("the handler set before\n", stderr);
                 std::_Exit(3);
             });
-            record::installCrashReport("teaser_record");
+            record::installCrashReport();
             writeThroughNull();
         },
         ::testing::ExitedWithCode(3), "the handler set before");
