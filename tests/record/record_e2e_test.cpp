@@ -8,6 +8,8 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -454,6 +456,25 @@ TEST_P(Recorder, TwoRecordingsOfOneScriptGiveTheSameFrames) {
     const std::vector<std::string> first = readHashes(dir + "/a.hashes.txt");
     EXPECT_EQ(first.size(), static_cast<size_t>(9.5 * fps));
     EXPECT_EQ(first, readHashes(dir + "/b.hashes.txt"));
+}
+
+// The recorders install the crash report before anything else: a fatal signal while one waits for
+// its X server (a stand-in that sends the signal to the recorder that started it, then waits) gives
+// the line and a stack naming the recorder, and the signal still ends it.
+TEST_P(Recorder, ACrashSaysWhereAndTheSignalStillEndsIt) {
+    const std::string dir = showDir(std::string("record_crash_") + GetParam().name);
+    const std::string bin = dir + "/bin";
+    std::filesystem::create_directory(bin);
+    ASSERT_TRUE(testsupport::writeFile(bin + "/Xvfb", "#!/bin/sh\nkill -SEGV $PPID\nexec sleep 60\n"));
+    std::filesystem::permissions(bin + "/Xvfb", std::filesystem::perms::owner_all);
+    const Outcome o = run(dir, "env PATH=" + bin + ":/usr/bin:/bin " + recorderPath(GetParam()) + sizeArgs() +
+                                   " --out x.mp4 --length 1");
+    EXPECT_EQ(o.status, 128 + SIGSEGV) << o.output;
+    EXPECT_NE(o.output.find("teaser_record: crashed (SIGSEGV); the stack of the thread that crashed"),
+              std::string::npos)
+        << o.output;
+    EXPECT_NE(o.output.find(std::string(GetParam().recorder) + "("), std::string::npos) << "a frame of the recorder\n"
+                                                                                       << o.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Recorder, ::testing::ValuesIn(programs),
