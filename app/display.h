@@ -3,8 +3,16 @@
 // Main thread only; all of them issue GL calls (display_gl.cpp).
 #pragma once
 
+namespace show {
+struct Frame;
+}
+
 // The GLUT display callback: one frame of the screen that screenState names.
 void onDisplay();
+// What the last onDisplay showed, as the show tells its drivers (app/show.h), and whether it
+// swapped a picture at all: the end screen's last call holds the picture before it instead.
+const show::Frame& frameShown();
+bool frameSwapped();
 
 // The view of the screens and overlays: from the origin down -z, y up, multiplied onto the
 // current matrix. Changes no other state.

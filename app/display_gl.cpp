@@ -9,6 +9,7 @@
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/overlay.h"
+#include "app/show.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
 #include "log/message_log.h"
@@ -18,6 +19,7 @@
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 #include "screens/end_screen.h"
+#include "screens/text_model.h"
 
 namespace {
 
@@ -25,18 +27,62 @@ constexpr int statusX = -45, statusY = 40, statusZ = -50;
 constexpr float shadowAlpha = 0.8f;  // a shadowed pixel keeps 20% of its colour
 constexpr float axisLength = 100.0f;
 
+show::Frame shown;
+bool swapped = false;
+
 void finishFrame() {
     glFlush();
     glutSwapBuffers();
+    swapped = true;
 }
 
 void drawStatusText() {
     blinkCounter = wrapBlinkCounter(blinkCounter);
     glDisable(GL_LIGHTING);
     // In the red that drawFramesPerSecond left current.
-    if (const char* text = statusText(driveStarted, blinkCounter, driveState, driveWaiting))
-        drawBitmapText(statusX, statusY, statusZ, text);
+    shown.statusText = statusText(driveStarted, blinkCounter, driveState, driveWaiting);
+    if (shown.statusText)
+        drawBitmapText(statusX, statusY, statusZ, shown.statusText);
     glEnable(GL_LIGHTING);
+}
+
+bool isParked(const Actor* actor) {
+    return actor && actor->position.x == parkingPlace.x && actor->position.y == parkingPlace.y &&
+           actor->position.z == parkingPlace.z;
+}
+
+// The drive frame's account, before its overlay: the stage and the camera as the frame shows them.
+void noteDriveFrame() {
+    shown.stage = show::stage();
+    shown.panning = driveState == CameraRun && camera && camera->mode == PanIn;
+    shown.leadParked = isParked(leadActor);
+    shown.secondParked = isParked(secondActor);
+}
+
+// The title and loading screen's account, from what its frame drew besides the titles.
+void noteTitleFrame(TitleOverlay overlay) {
+    switch (overlay) {
+    case TitleOverlay::Flying:
+        shown.stage = show::Stage::TitlesFlying;
+        shown.moved = true;
+        break;
+    case TitleOverlay::PressStart:
+        shown.stage = show::Stage::WaitingForD;
+        break;
+    case TitleOverlay::LoaderStarted:
+    case TitleOverlay::None:
+        shown.stage = show::Stage::Loading;
+        break;
+    case TitleOverlay::LoadingFirst:
+    case TitleOverlay::LoadingSecond:
+        shown.stage = show::Stage::Loading;
+        shown.loadingText = overlay == TitleOverlay::LoadingFirst ? 1 : 2;
+        break;
+    case TitleOverlay::Finished:
+        shown.stage = show::Stage::Loading;
+        shown.handOff = true;
+        break;
+    }
 }
 
 // The light's position for the actors; the fourth component is Actor::draw's to set before it
@@ -66,6 +112,7 @@ void drawBlurCaptureScene() {
 }
 
 void drawDriveFrame() {
+    noteDriveFrame();
     if (camera)
         camera->applyView();
     // Seen from above the ground, the volumes' parts below its lowest point are hidden by it. Without
@@ -189,7 +236,17 @@ void drawWorldAxes() {
     glEnd();
 }
 
+const show::Frame& frameShown() { return shown; }
+
+bool frameSwapped() { return swapped; }
+
 void onDisplay() {
+    shown = show::Frame{};
+    shown.shadows = shadowsEnabled;
+    shown.blur = blurEnabled;
+    shown.sky = drawSky;
+    shown.terrain = drawTerrain;
+    swapped = false;
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
@@ -201,11 +258,21 @@ void onDisplay() {
 
     applyIdentityView();
     if (screenState == End) {
-        if (endScreen)
+        shown.stage = show::Stage::EndScreen;
+        if (endScreen) {
+            shown.moved = endScreen->comingSoonText && endScreen->comingSoonText->isAnimating();
+            shown.moved = shown.moved || (endScreen->labelText && endScreen->labelText->isAnimating());
             endScreen->runFrame();
-    } else if (titleScreen && titleScreen->runFrame(screenState)) {
+            // Where the end could not end the process, its last frame is not shown.
+            if (endScreen->holdOver)
+                return;
+        }
+    } else if (titleScreen) {
+        const bool handOff = titleScreen->runFrame(screenState);
+        noteTitleFrame(titleScreen->shown);
         // This frame shows only the background; the next one is the first drive frame.
-        handOffToDrive();
+        if (handOff)
+            handOffToDrive();
     }
     drawFramesPerSecond();
     finishFrame();

@@ -5,6 +5,7 @@
 #include "actors/actor.h"
 #include "app/drive.h"
 #include "app/globals.h"
+#include "assets/show_files.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 
@@ -28,7 +29,6 @@ constexpr int leadTiltSample = 1;
 constexpr int leadLapTiltSample = 140;
 constexpr int secondTiltTicks = 40;
 constexpr int leadTiltTicks = 30;
-constexpr float parkX = 0, parkY = -50, parkZ = 0;  // below the ground
 
 struct StreetStep {
     PathPoint position;
@@ -54,7 +54,7 @@ int drive(Actor& actor, PathCurve& path) {
     return s.index;
 }
 
-void park(Actor& actor) { actor.update(parkX, parkY, parkZ, 0); }
+void park(Actor& actor) { actor.update(parkingPlace.x, parkingPlace.y, parkingPlace.z, 0); }
 
 void cameraStep() {
     PathPoint position{0, 0, 0};

@@ -34,14 +34,16 @@ float &blurFactor = programState.blurFactor;
 
 void resetProgramState() { programState = ProgramState{}; }
 
-Light *light = nullptr;
-TitleScreen *titleScreen = nullptr;
-EndScreen *endScreen = nullptr;
-Actor *leadActor = nullptr;
-Actor *secondActor = nullptr;
-Terrain *terrain = nullptr;
-Sky *sky = nullptr;
-Camera *camera = nullptr;
-PathCurve *street2Path = nullptr;
-PathCurve *streetPath = nullptr;
-PathCurve *cameraPath = nullptr;
+SceneObjects sceneObjects;
+
+Light *&light = sceneObjects.light;
+TitleScreen *&titleScreen = sceneObjects.titleScreen;
+EndScreen *&endScreen = sceneObjects.endScreen;
+Actor *&leadActor = sceneObjects.leadActor;
+Actor *&secondActor = sceneObjects.secondActor;
+Terrain *&terrain = sceneObjects.terrain;
+Sky *&sky = sceneObjects.sky;
+Camera *&camera = sceneObjects.camera;
+PathCurve *&street2Path = sceneObjects.street2Path;
+PathCurve *&streetPath = sceneObjects.streetPath;
+PathCurve *&cameraPath = sceneObjects.cameraPath;

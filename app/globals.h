@@ -4,15 +4,8 @@
 // Main thread only, except the scene-object pointers of the loading jobs, which the loader
 // thread writes once each before the main thread has seen it end (and reads none before).
 #pragma once
-
-class Light;
-class TitleScreen;
-class EndScreen;
-class Actor;
-class Terrain;
-class Sky;
-class Camera;
-class PathCurve;
+#include "app/scene_objects.h"
+#include "assets/show_files.h"
 
 enum ScreenState : int {
     Title = 0,
@@ -37,10 +30,10 @@ struct CameraTarget {
     double dx = 0, dy = 0, dz = 0; // that sample's displacement to the next one
 };
 
-// Settings that nothing changes.
-inline constexpr double fieldOfViewY = 90.0;  // degrees; reshape
-inline constexpr double driveNearPlane = 1.0; // reshape, every state but Title
-inline constexpr double driveFarPlane = 10000.0;
+// Settings that nothing changes (assets/show_files.h holds them with the show's other facts).
+inline constexpr double fieldOfViewY = driveProjection.fieldOfViewY;  // degrees; reshape
+inline constexpr double driveNearPlane = driveProjection.nearPlane;   // reshape, every state but Title
+inline constexpr double driveFarPlane = driveProjection.farPlane;
 inline constexpr int blurTextureSize = 512; // teaser: side of the blur texture and capture viewport, pixels
 
 // The variable state with its initial values, each with who writes it and who reads it. Code
@@ -111,15 +104,18 @@ extern float &blurFactor;
 // are left alone: they own their objects, and whoever made them releases them.
 void resetProgramState();
 
-// Scene objects, owned for the rest of the run.
-extern Light *light;
-extern TitleScreen *titleScreen;
-extern EndScreen *endScreen;
-extern Actor *leadActor;   // type 2, street2Path; "nollo" in the draw report
-extern Actor *secondActor; // type 1, streetPath
-extern Terrain *terrain;
-extern Sky *sky;
-extern Camera *camera;
-extern PathCurve *street2Path; // street_2.ase, 250 samples
-extern PathCurve *streetPath;  // street.ase, 450 samples
-extern PathCurve *cameraPath;  // cam.ASE, 700 samples
+// The scene objects of the show (app/scene_objects.h).
+extern SceneObjects sceneObjects;
+
+// The objects by their own names.
+extern Light *&light;
+extern TitleScreen *&titleScreen;
+extern EndScreen *&endScreen;
+extern Actor *&leadActor;
+extern Actor *&secondActor;
+extern Terrain *&terrain;
+extern Sky *&sky;
+extern Camera *&camera;
+extern PathCurve *&street2Path;
+extern PathCurve *&streetPath;
+extern PathCurve *&cameraPath;

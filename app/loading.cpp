@@ -12,6 +12,7 @@ namespace {
 
 std::unique_ptr<platform::LoaderThread> thread = std::make_unique<platform::LoaderThread>();
 bool ranOnMainThread = false;
+bool held = false;
 
 // Every way out of the process (the end screen, a closed window, an unreadable picture) runs the
 // exit handlers, and they destroy the message log, the music player and the console buffers that
@@ -36,7 +37,9 @@ void start(platform::LoaderThread::Entry entry) {
 
 bool started() { return ranOnMainThread || thread->started(); }
 
-bool ready() { return ranOnMainThread || thread->hasEnded(); }
+bool ready() { return !held && (ranOnMainThread || thread->hasEnded()); }
+
+void hold(bool on) { held = on; }
 
 void waitForEnd() { thread->waitForEnd(); }
 
@@ -44,6 +47,7 @@ void reset() {
     waitForEnd();
     thread = std::make_unique<platform::LoaderThread>();
     ranOnMainThread = false;
+    held = false;
 }
 
 }  // namespace loading

@@ -13,8 +13,11 @@ namespace loading {
 // every exit of the process waits for the thread before the exit handlers tear down what it uses.
 void start(platform::LoaderThread::Entry entry);
 bool started();
-// True once the jobs have ended. Never blocks while they run.
+// True once the jobs have ended, unless held. Never blocks while they run.
 bool ready();
+// While held, ready() answers false even after the jobs have ended; the jobs themselves run on
+// and end as always. For a driver that fixes the loading screen's length (the recorder).
+void hold(bool held);
 // Blocks until started jobs have ended; returns at once when none were started.
 void waitForEnd();
 // Waits for the end, then forgets the run, so that a further start runs the jobs afresh. For tests,

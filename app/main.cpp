@@ -6,12 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/display.h"
 #include "app/frame_check.h"
-#include "app/gl_setup.h"
-#include "app/keyboard.h"
-#include "app/pacing.h"
-#include "app/reshape.h"
+#include "app/show.h"
 #include "app/variant.h"
 #include "log/message_log.h"
 #include "platform/display_check.h"
@@ -47,11 +43,18 @@ void onGlutError(const char* format, va_list arguments) {
 }
 void onGlutWarning(const char* format, va_list arguments) { reportGlut(reportWarning, format, arguments); }
 
-// One frame, then whatever the program's build checks after it (nothing in the shipped programs).
-void displayFrame() {
-    onDisplay();
+// GLUT's callbacks, each a call of the show: one frame, then whatever the program's build checks
+// after it (nothing in the shipped programs); the step between frames; a key; a new window size.
+void onDisplay() {
+    show::draw();
     framecheck::afterFrame();
 }
+void onIdle() {
+    if (show::advance())
+        glutPostRedisplay();
+}
+void onKeyboard(unsigned char key, int, int) { show::key(key); }
+void onReshape(int width, int height) { show::resize(width, height); }
 
 } // namespace
 
@@ -70,9 +73,9 @@ int main(int argc, char** argv) {
     // The title is the program's own path; a program started without any argument still gets one.
     glutCreateWindow(argc > 0 && argv[0] ? argv[0] : "teaser");
     platform::markWindowWithProcess();
-    initApplication();
+    show::start();
 
-    glutDisplayFunc(displayFrame);
+    glutDisplayFunc(onDisplay);
     glutReshapeFunc(onReshape);
     glutKeyboardFunc(onKeyboard);
     glutIdleFunc(onIdle);

@@ -21,8 +21,6 @@ constexpr int framesPerSecondTextSize = 4;  // three digits and the terminating 
 // values give "000".
 void framesPerSecondText(int rate, char text[framesPerSecondTextSize]);
 
-constexpr int blinkPeriod = 30;     // ticks; the counter returns to 0 when it reaches this
-constexpr int blinkThreshold = 15;  // the status text shows while the counter is above this
 // The counter after the display's reset: 0 at blinkPeriod, otherwise unchanged.
 int wrapBlinkCounter(int counter);
 // The drive's status text for this frame, or null for none (started: driveStarted; counter:

@@ -1,11 +1,8 @@
-// app/pacing.h -- frame pacing: the GLUT idle callback and the rule it follows.
+// app/pacing.h -- frame pacing: the rule of the step between frames (show::advance, GLUT's idle call).
 //
-// Main thread only. onIdle (pacing_gl.cpp) calls GLUT; advancePacing (pacing.cpp) does not.
+// Main thread only; no GL.
 #pragma once
 #include <cstdint>
-
-// Reads the clock, prints the frames-per-second line, runs a drive tick, asks for a frame.
-void onIdle();
 
 struct PacingResult {
     bool report;     // print the frames-per-second line

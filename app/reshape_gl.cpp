@@ -7,13 +7,6 @@
 #include "app/globals.h"
 #include "app/reshape.h"
 
-namespace {
-
-constexpr double titleNearPlane = 10.0;
-constexpr double titleFarPlane = 800.0;
-
-}  // namespace
-
 void onReshape(int width, int height) {
     windowWidth = width;
     windowHeight = height;
@@ -23,9 +16,8 @@ void onReshape(int width, int height) {
     // With a height of 0 the projection stays the identity. The planes are those of the screen
     // shown at this reshape; nothing recomputes them when the screen changes.
     if (height != 0) {
-        const bool title = screenState == Title;
-        gluPerspective(fieldOfViewY, projectionAspect(width, height), title ? titleNearPlane : driveNearPlane,
-                       title ? titleFarPlane : driveFarPlane);
+        const Projection& p = screenState == Title ? titleProjection : driveProjection;
+        gluPerspective(p.fieldOfViewY, projectionAspect(width, height), p.nearPlane, p.farPlane);
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -3,13 +3,8 @@
 
 #include "app/globals.h"
 #include "app/loading.h"
+#include "assets/show_files.h"
 #include "screens/text_model.h"
-
-namespace {
-
-constexpr int loadingTextFrames = 15;  // each loading text stays this many frames
-
-}  // namespace
 
 TitleScreen::~TitleScreen() {
     // The loader writes the scene-object globals; it must not outlive the screen that started it.
@@ -21,12 +16,19 @@ TitleScreen::~TitleScreen() {
     delete loadingModelSecond;
 }
 
+bool TitleScreen::titlesFlying() const {
+    for (const TextModel* title : titleModels)
+        if (title && title->isAnimating())
+            return true;
+    return false;
+}
+
 TitleOverlay TitleScreen::advanceFrame(ScreenState& state) {
     // One title moves at a time, one sample per displayed frame.
     for (TextModel* title : titleModels) {
         if (title && title->isAnimating()) {
             title->step();
-            return TitleOverlay::None;
+            return TitleOverlay::Flying;
         }
     }
 
@@ -37,7 +39,7 @@ TitleOverlay TitleScreen::advanceFrame(ScreenState& state) {
         // Leaving LoadRequested in the same step starts the thread exactly once.
         loading::start(loaderEntry);
         state = LoadingFirst;
-        return TitleOverlay::None;
+        return TitleOverlay::LoaderStarted;
     case LoadingFirst:
     case LoadingSecond: {
         // ready() never blocks and, once true, makes every write of the loader visible here.

@@ -13,7 +13,9 @@ class TextModel;
 
 // What a title-screen frame shows besides the background and the six titles.
 enum class TitleOverlay {
-    None,           // a title is flying, or the frame that starts loading
+    None,           // not this screen's state (the drive or the end screen)
+    Flying,         // a title took a step
+    LoaderStarted,  // the frame that starts the loader: no text yet
     PressStart,     // the key-d model
     LoadingFirst,   // the first loading text
     LoadingSecond,  // the second loading text
@@ -36,8 +38,11 @@ public:
     // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
     // loader (app/loading.h), polls it without blocking and alternates the loading texts.
     TitleOverlay advanceFrame(ScreenState& state);
+    // True while a title has steps left to fly.
+    bool titlesFlying() const;
 
     int loadingFrameCounter = 0;
+    TitleOverlay shown = TitleOverlay::None;  // what the last runFrame drew besides the titles
     TextureTable textures = {};
     TextModel* titleModels[6] = {};
     TextModel* pressStartModel = nullptr;

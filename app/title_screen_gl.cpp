@@ -18,9 +18,12 @@ struct TextSpec {
 
 // The six titles in fly-in order, then the key-d model and the two loading texts, which never move.
 constexpr TextSpec titleSpecs[6] = {
-    {titleTextFiles[0], -150, 20, -30, 20, 70}, {titleTextFiles[1], -12, 50, -12, 19.5, 50},
-    {titleTextFiles[2], 120, 20, 10, 20, 70},   {titleTextFiles[3], -150, 10, -5, 10, 70},
-    {titleTextFiles[4], -150, 0, -40, 0, 70},   {titleTextFiles[5], -150, -10, -25, -10, 70},
+    {titleTextFiles[0], -150, 20, -30, 20, titleFlightFrames[0]},
+    {titleTextFiles[1], -12, 50, -12, 19.5, titleFlightFrames[1]},
+    {titleTextFiles[2], 120, 20, 10, 20, titleFlightFrames[2]},
+    {titleTextFiles[3], -150, 10, -5, 10, titleFlightFrames[3]},
+    {titleTextFiles[4], -150, 0, -40, 0, titleFlightFrames[4]},
+    {titleTextFiles[5], -150, -10, -25, -10, titleFlightFrames[5]},
 };
 constexpr TextSpec pressStartSpec = {pressStartTextFile, -15, -30, -15, -30, 70};
 constexpr TextSpec loadingFirstSpec = {loadingFirstTextFile, -25, -30, -25, -30, 70};
@@ -48,7 +51,8 @@ bool TitleScreen::runFrame(ScreenState& state) {
     drawBackgroundPicture(textures[backgroundPictureSlot]);
 
     // The key-d model and the loading texts are drawn unlit and untextured, as the background left it.
-    switch (advanceFrame(state)) {
+    shown = advanceFrame(state);
+    switch (shown) {
     case TitleOverlay::Finished:
         return true;
     case TitleOverlay::PressStart:
@@ -61,6 +65,8 @@ bool TitleScreen::runFrame(ScreenState& state) {
         loadingModelSecond->draw();
         break;
     case TitleOverlay::None:
+    case TitleOverlay::Flying:
+    case TitleOverlay::LoaderStarted:
         break;
     }
 

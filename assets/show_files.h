@@ -5,6 +5,7 @@
 // models, pictures and point files are relative to modelFolder; the music's to the working
 // directory. Every name is used with its exact upper and lower case.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "assets/model3ds.h"
@@ -45,3 +46,37 @@ constexpr PathFileSpec cameraPathFile = {"cam.ASE", 700};
 
 // The drive's light, a point: the riders' shadow volumes are cast from it.
 constexpr Vec3 driveLightPosition = {0, 30, 0};
+
+// The projection of each screen: vertical field of view (degrees), near and far planes.
+struct Projection {
+    double fieldOfViewY;
+    double nearPlane;
+    double farPlane;
+};
+constexpr Projection titleProjection = {90.0, 10.0, 800.0};    // title and loading screens
+constexpr Projection driveProjection = {90.0, 1.0, 10000.0};   // any other screen, at a reshape
+// The projection is set only when the window is reshaped, for the screen shown then, and the
+// window's first reshape comes on the title screen: unless the window is resized later, the drive
+// and the end screen are drawn with the title's projection. So that is where the drive's scenery
+// is cut off.
+constexpr Projection shownDriveProjection = titleProjection;
+
+// Where the drive parks a rider off the street: below the ground, heading 0.
+constexpr Vec3 parkingPlace = {0, -50, 0};
+
+// The title screen: the six titles fly in one after the other, one step a frame, in these many
+// frames each; then the key-d model shows.
+constexpr int titleFlightFrames[6] = {70, 50, 70, 70, 70, 70};
+// The loading texts take turns, each for this many frames.
+constexpr int loadingTextFrames = 15;
+
+// The drive's status text blinks with a counter that each drive tick moves on by one and the
+// display puts back to 0 when it reaches blinkPeriod; the text shows while it is above
+// blinkThreshold (14 ticks on, 16 off).
+constexpr int blinkPeriod = 30;
+constexpr int blinkThreshold = 15;
+
+// The end screen: its two texts fly in one after the other, one step a frame, in these many
+// frames; the picture with both at rest then stays for endHoldMilliseconds, and the program ends.
+constexpr int endFlightFrames[2] = {50, 70};
+constexpr uint32_t endHoldMilliseconds = 5000;

@@ -10,6 +10,7 @@
 #include "assets/texture.h"
 #include "log/message_log.h"
 #include "platform/picture.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ void loadTexture(TextureTable& table, const char* file, int slot) {
                                         : std::to_string(matches) + " files match it ignoring case";
         reportCut(reportError, "loadTexture", wanted + ": " + info.problem);
         reportCut(reportError, "loadTexture", "Unable to read the picture: " + wanted + "!");
-        std::exit(EXIT_FAILURE);
+        platform::exitProcess(EXIT_FAILURE);
+        return;  // where there is no process to end, the show stops there
     }
     glGenTextures(1, &table[slot]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // the rows are unpadded

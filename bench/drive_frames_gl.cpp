@@ -1,9 +1,11 @@
 // bench/drive_frames_gl.cpp -- times the drive's frames of one program over a fixed stretch.
 //
-// Opens the program's window (800 x 600 unless told otherwise), loads the pack from the working
-// directory on the main thread, hands off to the drive and presses d at once. The clock then moves
-// 1/60 s per frame (bench/fixed_clock.cpp), so every run ticks the script identically and draws
-// the same frames whatever they cost. Frames before --from are ticked but not drawn; the next
+// Drives the show through its front door (app/show.h). Opens the program's window (800 x 600 unless
+// told otherwise), loads the pack from the working directory on the main thread, hands off to the
+// drive and presses d at once. The clock is the recorder's fixed clock at 60 frames a second
+// (record/frame_clock.h), so every run ticks the script identically and draws the same frames
+// whatever they cost, and frame n sees the time the recorder's frame n sees. Frames before --from are ticked
+// but not drawn; the next
 // --warmup frames are drawn untimed (the blur's history), then --frames frames are timed from the
 // start of the display call to the end of glFinish after the swap.
 //
@@ -28,43 +30,37 @@
 #include <string>
 #include <vector>
 
-#include "app/drive.h"
-#include "app/gl_setup.h"
-#include "app/load_jobs.h"
-#include "app/pacing.h"
-#include "app/reshape.h"
-#include "app/display.h"
-#include "app/globals.h"
-#include "app/keyboard.h"
+#include "app/show.h"
 #include "app/variant.h"
-#include "bench/fixed_clock.h"
-#include "platform/clock.h"
+#include "record/frame_clock.h"
+#include "record/frame_pictures.h"
+#include "record/frame_readback.h"
 #include "record/script.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double frameIntervalMs = 1000.0 / 60.0;
+constexpr int fps = 60;
 
 struct Options {
-    std::string row = "all";  // all, no-shadows, no-blur, bare, no-sky, no-terrain, empty
+    std::string row = "all"; // all, no-shadows, no-blur, bare, no-sky, no-terrain, empty
     int width = 800, height = 600;
-    int from = 2040;  // frames ticked before drawing: 34 s of script, the camera following a rider
+    int from = 2040; // frames ticked before drawing: 34 s of script, the camera following a rider
     int warmup = 60;
     int frames = 300;
     int dumpFrame = -1;
     std::string dumpPath;
     bool hashes = false;
     bool wholeShow = false;
-    int every = 10;  // with wholeShow: the drive's frames drawn, one in this many
+    int every = 10; // with wholeShow: the drive's frames drawn, one in this many
 };
 
-bool parse(int argc, char** argv, Options& o) {
+bool parse(int argc, char **argv, Options &o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
+        auto next = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char *v = nullptr;
         if (a == "--row" && (v = next()))
             o.row = v;
         else if (a == "--size" && (v = next()) && std::sscanf(v, "%dx%d", &o.width, &o.height) == 2)
@@ -92,18 +88,24 @@ bool parse(int argc, char** argv, Options& o) {
     return o.width > 0 && o.height > 0 && o.frames > 0 && o.every > 0;
 }
 
-bool setRow(const std::string& row) {
-    shadowsEnabled = row == "all" || row == "no-blur" || row == "no-sky" || row == "no-terrain";
-    blurEnabled = row == "all" || row == "no-shadows" || row == "no-sky" || row == "no-terrain";
-    drawSky = row != "no-sky";
-    drawTerrain = row != "no-terrain";
-    return row == "all" || row == "no-shadows" || row == "no-blur" || row == "bare" || row == "no-sky" ||
-           row == "no-terrain" || row == "empty";
+// The keys that switch a row's features off, from the show's start with everything on.
+bool rowKeys(const std::string &row, std::string &keys) {
+    const struct {
+        const char *row;
+        const char *keys;
+    } rows[] = {{"all", ""},     {"no-shadows", "s"}, {"no-blur", "p"}, {"bare", "sp"},
+                {"no-sky", "h"}, {"no-terrain", "t"}, {"empty", "sp"}};
+    for (const auto &r : rows)
+        if (row == r.row) {
+            keys = r.keys;
+            return true;
+        }
+    return false;
 }
 
 bool reshaped = false;
 void onBenchReshape(int width, int height) {
-    onReshape(width, height);
+    show::resize(width, height);
     reshaped = true;
 }
 void onNoDisplay() {}
@@ -113,41 +115,12 @@ void emptyFrame() {
     glutSwapBuffers();
 }
 
-// The frame just drawn, bottom row first. The swap copies the back buffer to the window and
-// leaves it as it was.
-std::vector<unsigned char> readFrame(int width, int height) {
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
+uint64_t frame = 0;
 
-// 64-bit FNV-1a: equal frames give equal hashes; enough to compare two builds frame by frame.
-uint64_t hashFrame(const std::vector<unsigned char>& rgb) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char byte : rgb)
-        h = (h ^ byte) * 1099511628211ull;
-    return h;
-}
-
-bool dumpFrame(int width, int height, const std::string& path) {
-    const std::vector<unsigned char> rgb = readFrame(width, height);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-    // GL's rows run bottom up; the file's top down.
-    for (int y = height - 1; y >= 0; --y)
-        std::fwrite(&rgb[static_cast<size_t>(y) * width * 3], 1, static_cast<size_t>(width) * 3, out);
-    return std::fclose(out) == 0;
-}
-
-// One frame of the idle callback's rule on the fixed clock: a tick when one is due.
-void advanceFrame() {
-    benchclock::advance(frameIntervalMs);
-    if (advancePacing(platform::milliseconds()).tick)
-        updateDrive(0);
+// One frame of the show's step between frames on the fixed clock: a tick when one is due.
+bool advanceFrame() {
+    record::setClockTime(record::frameStartMs(++frame, fps));
+    return show::advance();
 }
 
 void printPeakMemory() {
@@ -166,34 +139,40 @@ int playWholeShow(int every) {
     }
     std::atexit(printPeakMemory);
     size_t nextKey = 0;
-    const double startMs = platform::milliseconds();
     // The last key is Escape; the end screen's fly-in and hold then take some hundreds of frames.
-    constexpr long maxFrames = 60L * 60 * 5;
-    for (long frame = 0; frame < maxFrames; ++frame) {
+    constexpr uint64_t maxFrames = 60ull * 60 * 5;
+    const uint64_t first = frame;
+    while (frame - first < maxFrames) {
         glutMainLoopEvent();
-        advanceFrame();
-        while (nextKey < script.keys.size() && platform::milliseconds() - startMs >= script.keys[nextKey].atMs)
-            onKeyboard(script.keys[nextKey++].key, 0, 0);
-        if (screenState != Drive || frame % every == 0)
-            onDisplay();
+        const bool wanted = advanceFrame();
+        while (nextKey < script.keys.size() && record::clockTime() >= script.keys[nextKey].atMs)
+            show::key(script.keys[nextKey++].key);
+        const show::Stage stage = show::stage();
+        const bool drive = stage == show::Stage::FreeLoop || stage == show::Stage::Synchronising ||
+                           stage == show::Stage::CameraRun || stage == show::Stage::Waiting;
+        if (wanted && (!drive || frame % static_cast<uint64_t>(every) == 0))
+            show::draw();
     }
-    std::fprintf(stderr, "drive_frames: the show did not end within %ld frames\n", maxFrames);
+    std::fprintf(stderr, "drive_frames: the show did not end within %llu frames\n",
+                 static_cast<unsigned long long>(maxFrames));
     return 1;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     Options o;
-    if (!parse(argc, argv, o) || !setRow(o.row)) {
+    std::string keys;
+    if (!parse(argc, argv, o) || !rowKeys(o.row, keys)) {
         std::fprintf(stderr,
                      "usage: %s [--row all|no-shadows|no-blur|bare|no-sky|no-terrain|empty] [--size WxH] "
-                     "[--from N] [--warmup N] [--frames N] [--dump K file.ppm] [--hashes] [--whole-show [--every K]]\n",
+                     "[--from N] [--warmup N] [--frames N] [--dump K file.ppm] [--hashes] [--whole-show "
+                     "[--every K]]\n",
                      argv[0]);
         return 2;
     }
     const bool empty = o.row == "empty";
-    benchclock::install();
+    record::installFixedClock(nullptr);
     glutInitWindowSize(o.width, o.height);
     glutInitWindowPosition(0, 0);
     glutInit(&argc, argv);
@@ -201,9 +180,10 @@ int main(int argc, char** argv) {
     glutCreateWindow("drive_frames");
     glutDisplayFunc(onNoDisplay);
     glutReshapeFunc(onBenchReshape);
-    // The row's toggles are set after the title screen's set-up, which leaves them alone.
-    initApplication();
-    setRow(o.row);
+    show::start();
+    // The row's keys, on the title screen: the toggles keep their values into the drive.
+    for (char key : keys)
+        show::key(static_cast<unsigned char>(key));
     // The window's first reshape comes under the title screen, as in the show: the drive keeps
     // the projection it set.
     while (!reshaped)
@@ -212,16 +192,17 @@ int main(int argc, char** argv) {
         return playWholeShow(o.every);
 
     const auto loadStart = Clock::now();
-    loaderThreadMain();
-    std::printf("load_ms %.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count());
-    screenState = Drive;
-    handOffToDrive();
-    driveStarted = true;
+    show::loadSceneNow();
+    std::printf("load_ms %.3f\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count());
+    show::handOffNow();
+    show::key('d');
 
     for (int i = 0; i < o.from; ++i)
         advanceFrame();
-    std::fprintf(stderr, "drive state %d, camera sample %d, waiting %d\n", driveState, cameraPathIndex,
-                 driveWaiting ? 1 : 0);
+    std::fprintf(stderr, "drive stage %s at frame %llu\n", show::stageName(show::stage()),
+                 static_cast<unsigned long long>(frame));
+    std::vector<uint8_t> pixels;
     for (int i = 0; i < o.warmup + o.frames; ++i) {
         glutMainLoopEvent();
         advanceFrame();
@@ -229,18 +210,23 @@ int main(int argc, char** argv) {
         if (empty)
             emptyFrame();
         else
-            onDisplay();
+            show::draw();
         glFinish();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const int timed = i - o.warmup;
         if (timed < 0)
             continue;
         std::printf("frame_ms %.3f\n", ms);
-        if (o.hashes)
-            std::printf("frame_hash %016llx\n", static_cast<unsigned long long>(hashFrame(readFrame(o.width, o.height))));
-        if (timed == o.dumpFrame && !dumpFrame(o.width, o.height, o.dumpPath)) {
-            std::fprintf(stderr, "drive_frames: cannot write %s\n", o.dumpPath.c_str());
-            return 1;
+        if (o.hashes || timed == o.dumpFrame) {
+            record::readBackFrame(o.width, o.height, false, pixels);
+            const record::Picture picture = record::uprightPicture(pixels, o.width, o.height);
+            if (o.hashes)
+                std::printf("frame_hash %016llx\n",
+                            static_cast<unsigned long long>(record::frameHash(picture.rgb)));
+            if (timed == o.dumpFrame && !record::writePpm(o.dumpPath, picture)) {
+                std::fprintf(stderr, "drive_frames: cannot write %s\n", o.dumpPath.c_str());
+                return 1;
+            }
         }
     }
     printPeakMemory();

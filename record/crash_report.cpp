@@ -13,6 +13,8 @@ namespace {
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int maxFrames = 64;
 
+void (*volatile cleanupAfterReport)(int) = nullptr;
+
 // The handler's stack on the main thread, so that a stack overflow there is reported too.
 alignas(16) char handlerStack[64 * 1024];
 
@@ -37,11 +39,15 @@ void onFatalSignal(int signal) {
     void* frames[maxFrames];
     const int count = backtrace(frames, maxFrames);
     backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    if (void (*cleanup)(int) = cleanupAfterReport)
+        cleanup(signal);
     // SA_RESETHAND has put the default action back: the signal ends the process as it would have.
     raise(signal);
 }
 
 }  // namespace
+
+void setCrashCleanup(void (*cleanup)(int signal)) { cleanupAfterReport = cleanup; }
 
 void installCrashReport() {
     // The first backtrace loads the unwinder; that must not happen inside the handler.

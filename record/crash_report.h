@@ -10,5 +10,8 @@ namespace record {
 // Installs the report for those of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT that have no handler
 // yet. Call once, early, from the main thread.
 void installCrashReport();
+// Runs in the handler after the stack has been written and before the signal ends the process
+// (null: nothing). It must use only calls that are safe in a signal handler.
+void setCrashCleanup(void (*cleanup)(int signal));
 
 }  // namespace record

@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
         options.video = std::string(recordvariant::showProgram) + ".mp4";
 
     std::string scriptText = record::wholeShowScript;
+    if (options.scriptFile.empty() && options.fps != record::wholeShowScriptFps)
+        return usageError("the built-in script's times are for " + std::to_string(record::wholeShowScriptFps) +
+                          " frames a second (the drive's pace follows the frame rate); for --fps " +
+                          std::to_string(options.fps) + " give a --script timed for it");
     if (!options.scriptFile.empty()) {
         std::ifstream file(options.scriptFile);
         if (!file)

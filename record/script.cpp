@@ -22,10 +22,11 @@ std::string lowered(std::string text) {
 }  // namespace
 
 // Times are for 60 frames a second, at which the drive ticks 20 times a second: the titles are in
-// after 6.7 s, the synchronisation lasts about 18 s, the camera run 31 s and its wait 15 s.
+// after 6.7 s, the synchronisation lasts about 18 s, the camera run 31 s and its wait 15 s. The
+// recorder asks no full-screen question: its window always has the video's size.
+const int wholeShowScriptFps = 60;
 const char* const wholeShowScript =
     "# The whole show, as a viewer would watch it. Seconds from the start, then a key.\n"
-    "0 n\n"            // No to the full-screen question: a window of the recording's size
     "7.5 d\n"          // the titles are in (6.7 s at 60 fps): load
     "13 d\n"           // a few seconds of the free loop: synchronise
     "85 s\n"           // after the restart (77.4 s), while the riders come close: the toggles

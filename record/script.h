@@ -28,5 +28,8 @@ int keyCodeForName(const std::string& name);
 // The whole show: n, the titles, d, loading, the free loop, d, the synchronisation and the camera
 // run to the script's own restart, a second each of s, p, h and t, Escape and the end screen.
 extern const char* const wholeShowScript;
+// The frame rate its times are for: the drive's pace follows the frame rate (a tick needs more
+// than 1/30 s since the last), so at another rate the same times would fall elsewhere in the show.
+extern const int wholeShowScriptFps;
 
 }  // namespace record

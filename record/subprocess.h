@@ -23,6 +23,8 @@ public:
     bool write(const void* data, size_t size);
     // Closes the input and waits; true when the child exited with status 0.
     bool finish(std::string& error);
+    // The child's process id while it runs, else -1.
+    pid_t processId() const { return pid; }
 
 private:
     pid_t pid = -1;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "record/frame_pictures.h"
+
 namespace record {
 
 namespace {
@@ -11,23 +13,6 @@ namespace {
 constexpr size_t framesInFlight = 4;  // enough to ride over a slow write, small enough for memory
 
 }  // namespace
-
-void rgbaRowToRgb(const uint8_t* rgba, uint8_t* rgb, int width) {
-    for (int x = 0; x < width; ++x) {
-        rgb[x * 3] = rgba[x * 4];
-        rgb[x * 3 + 1] = rgba[x * 4 + 1];
-        rgb[x * 3 + 2] = rgba[x * 4 + 2];
-    }
-}
-
-uint64_t frameHash(const std::vector<uint8_t>& rgb) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (uint8_t byte : rgb) {
-        hash ^= byte;
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
 
 VideoEncoder::~VideoEncoder() {
     std::vector<uint64_t> ignoredHashes;

@@ -23,11 +23,6 @@ struct VideoSettings {
     int fps = 60;
 };
 
-// One row of `width` RGBA pixels to RGB.
-void rgbaRowToRgb(const uint8_t* rgba, uint8_t* rgb, int width);
-// 64-bit FNV-1a of a frame's bytes.
-uint64_t frameHash(const std::vector<uint8_t>& rgb);
-
 class VideoEncoder {
 public:
     VideoEncoder() = default;
@@ -43,6 +38,9 @@ public:
     // Waits for every frame to be written and ffmpeg to end; `hashes` gets one per frame, in
     // order, of the picture top row first.
     bool finish(std::vector<uint64_t>& hashes, std::string& error);
+    // ffmpeg's process id while it runs, else -1: a failing recorder stops it before it removes
+    // the video it was writing.
+    pid_t processId() const { return ffmpeg.processId(); }
 
 private:
     void writeFrames();

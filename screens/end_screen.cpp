@@ -2,16 +2,11 @@
 #include "screens/end_screen.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "assets/show_files.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 #include "screens/text_model.h"
-
-namespace {
-
-constexpr uint32_t holdMilliseconds = 5000;  // the last picture stays this long before the program ends
-
-}  // namespace
 
 bool EndScreen::advanceFlyIn() {
     if (comingSoonText && comingSoonText->isAnimating()) {
@@ -26,12 +21,13 @@ bool EndScreen::advanceFlyIn() {
 }
 
 void EndScreen::finish() {
-    platform::sleepMilliseconds(holdMilliseconds);
+    platform::sleepMilliseconds(endHoldMilliseconds);
+    holdOver = true;
     // Escape during loading leaves the loader thread running. exit() destroys the message log
     // and the console buffers while that thread may still be writing a report, so the caller's
     // wait for it comes first; loading is short and has had the whole fly-in and hold to finish.
     if (beforeExit)
         beforeExit();
     std::fflush(stdout);
-    std::exit(0);
+    platform::exitProcess(0);
 }

@@ -20,8 +20,8 @@ TextModel* makeText(const char* file, double sx, double sy, double ex, double ey
 EndScreen::EndScreen(void (*waitBeforeExit)()) : beforeExit(waitBeforeExit) {
     // An unreadable picture ends the process inside loadTexture.
     loadTexture(textures, screenPictureFile, backgroundPictureSlot);
-    comingSoonText = makeText(comingSoonTextFile, -100, 10, -35, 10, 50);
-    labelText = makeText(endLabelTextFile, 50, -12, -15, -12, 70);
+    comingSoonText = makeText(comingSoonTextFile, -100, 10, -35, 10, endFlightFrames[0]);
+    labelText = makeText(endLabelTextFile, 50, -12, -15, -12, endFlightFrames[1]);
 }
 
 // Each further Escape replaces the end screen: its picture and its texts' display lists go with it,
@@ -41,8 +41,10 @@ void EndScreen::runFrame() {
     drawBackgroundPicture(textures[backgroundPictureSlot]);
 
     // Both texts are in: the frame swapped last (both at rest) stays on screen while we wait.
-    if (!advanceFlyIn())
+    if (!advanceFlyIn()) {
         finish();
+        return;
+    }
 
     glEnable(GL_LIGHTING);
     if (comingSoonText)

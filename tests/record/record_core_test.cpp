@@ -70,7 +70,7 @@ TEST(WholeShowScript, ReadsAndEndsWithEscape) {
     const record::ScriptResult result = record::parseScript(record::wholeShowScript);
     ASSERT_EQ(result.error, "");
     ASSERT_FALSE(result.keys.empty());
-    EXPECT_EQ(result.keys.front().key, 'n');
+    EXPECT_EQ(result.keys.front().key, 'd');
     EXPECT_EQ(result.keys.back().key, 27);
 }
 

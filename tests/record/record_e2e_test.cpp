@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/show_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr int width = 320;  // small frames keep the run short; the drive's pace depends on the rate only
 constexpr int height = 240;
 constexpr int fps = 60;
-constexpr int holdFrames = 5 * fps;  // the end screen's five seconds
+constexpr int holdFrames = static_cast<int>(endHoldMilliseconds) * fps / 1000;  // the end screen's hold
 constexpr double escapeSeconds = 93.0;  // the whole-show script's Escape
 
 struct Program {
@@ -36,13 +37,19 @@ struct Program {
 };
 const Program programs[] = {{"Teaser", "teaser_record", false}, {"TeaserAccum", "teaser_accum_record", true}};
 
-// One line of --states.
+// One line of --states: what the show said each frame showed.
 struct FrameRow {
     uint64_t frame;
     uint32_t ms;
-    int screen;  // 0 titles flying, 1 key-d model, 2/3 loading texts, 4 drive, 5 end flying, 6 end at rest
-    int driveState;
-    int started, waiting, panning, statusShown, shadows, blur, sky, terrain, stage;
+    std::string stage;  // the show's stage name
+    int moved, loadingText, handOff;
+    std::string status;  // the status text, spaces as underscores, "-" for none
+    int panning, leadParked, secondParked, shadows, blur, sky, terrain, sheetStage;
+
+    bool drive() const {
+        return stage == "FreeLoop" || stage == "Synchronising" || stage == "CameraRun" || stage == "Waiting";
+    }
+    bool statusShown() const { return status != "-"; }
 };
 
 struct Image {
@@ -105,8 +112,8 @@ std::vector<FrameRow> readStates(const std::string& path) {
     std::vector<FrameRow> rows;
     std::ifstream in(path);
     FrameRow r{};
-    while (in >> r.frame >> r.ms >> r.screen >> r.driveState >> r.started >> r.waiting >> r.panning >> r.statusShown >>
-           r.shadows >> r.blur >> r.sky >> r.terrain >> r.stage)
+    while (in >> r.frame >> r.ms >> r.stage >> r.moved >> r.loadingText >> r.handOff >> r.status >> r.panning >>
+           r.leadParked >> r.secondParked >> r.shadows >> r.blur >> r.sky >> r.terrain >> r.sheetStage)
         rows.push_back(r);
     return rows;
 }
@@ -255,7 +262,8 @@ void WholeShow::checkVideo() {
     EXPECT_NE(p.find("codec_name=aac"), std::string::npos) << p;
     // Escape, the two flights of 50 and 70 frames, the hold of five seconds.
     const double seconds = static_cast<double>(rows.size()) / fps;
-    EXPECT_NEAR(seconds, escapeSeconds + 120.0 / fps + 5.0, 2.0 / fps);
+    EXPECT_NEAR(seconds, escapeSeconds + (endFlightFrames[0] + endFlightFrames[1]) / double(fps) + endHoldMilliseconds / 1000.0,
+                2.0 / fps);
     // The sound track is the music, not silence.
     const Outcome volume = run(dir, "ffmpeg -hide_banner -nostdin -i show.mp4 -map 0:a -af volumedetect -f null -");
     const size_t at = volume.output.find("mean_volume: ");
@@ -276,9 +284,12 @@ void WholeShow::checkStages() {
     {
         SCOPED_TRACE("titles");
         EXPECT_GT(meanLuma(first, 0, height), 20.0) << "the background picture";
-        const std::vector<uint64_t> key = onsets([](const FrameRow& r) { return r.screen == 1; });
+        const std::vector<uint64_t> key = onsets([](const FrameRow& r) { return r.stage == "WaitingForD"; });
         ASSERT_EQ(key.size(), 1u);
-        EXPECT_EQ(key[0], 400u) << "six flights of 70, 50, 70, 70, 70, 70 frames";
+        int flights = 0;
+        for (int frames : titleFlightFrames)
+            flights += frames;
+        EXPECT_EQ(key[0], static_cast<uint64_t>(flights)) << "the six flights, one after the other";
         ASSERT_TRUE(picture(key[0], im));
         const int changed = differingPixels(first, im, 0, height);
         EXPECT_GT(changed, width * height / 100) << "titles and key model over the picture";
@@ -289,16 +300,16 @@ void WholeShow::checkStages() {
         SCOPED_TRACE("loading");
         std::vector<int> runs;
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].screen == 2 || rows[i].screen == 3) {
-                if (runs.empty() || rows[i].screen != rows[i - 1].screen)
+            if (rows[i].loadingText != 0) {
+                if (runs.empty() || rows[i].loadingText != rows[i - 1].loadingText)
                     runs.push_back(0);
                 ++runs.back();
             }
         ASSERT_GE(runs.size(), 4u);
         for (size_t i = 0; i + 1 < runs.size(); ++i)
-            EXPECT_EQ(runs[i], 15) << "run " << i;
-        const std::vector<uint64_t> firstText = onsets([](const FrameRow& r) { return r.screen == 2; });
-        const std::vector<uint64_t> secondText = onsets([](const FrameRow& r) { return r.screen == 3; });
+            EXPECT_EQ(runs[i], loadingTextFrames) << "run " << i;
+        const std::vector<uint64_t> firstText = onsets([](const FrameRow& r) { return r.loadingText == 1; });
+        const std::vector<uint64_t> secondText = onsets([](const FrameRow& r) { return r.loadingText == 2; });
         ASSERT_FALSE(firstText.empty());
         ASSERT_FALSE(secondText.empty());
         Image a, b, key;
@@ -316,15 +327,23 @@ void WholeShow::checkStages() {
     {
         SCOPED_TRACE("status texts");
         std::map<int, std::vector<int>> rightEdges;  // by text: 0 press, 1 synchronise, 2 following, 3 waiting
+        const std::map<std::string, int> texts = {
+            {"Press_d_to_start", 0}, {"Synchronize...", 1}, {"Following...", 2}, {"Waiting...", 3}};
+        const std::map<std::string, std::string> textOfStage = {{"FreeLoop", "Press_d_to_start"},
+                                                                {"Synchronising", "Synchronize..."},
+                                                                {"CameraRun", "Following..."},
+                                                                {"Waiting", "Waiting..."}};
         int shown = 0, hidden = 0;
-        for (uint64_t f : dumped([](const FrameRow& r) { return r.screen == 4; })) {
+        for (uint64_t f : dumped([](const FrameRow& r) { return r.drive(); })) {
             const FrameRow& r = rows[f];
             ASSERT_TRUE(picture(f, im));
             const RedExtent e = statusInk(im);
-            if (r.statusShown) {
+            if (r.statusShown()) {
                 ++shown;
                 EXPECT_GT(e.count, 40) << "frame " << f << ": no red text";
-                const int text = !r.started ? 0 : r.driveState != 5 ? 1 : r.waiting ? 3 : 2;
+                EXPECT_EQ(r.status, textOfStage.at(r.stage)) << "frame " << f << ": the text of its stage";
+                ASSERT_EQ(texts.count(r.status), 1u) << r.status;
+                const int text = texts.at(r.status);
                 rightEdges[text].push_back(e.right);
             } else {
                 ++hidden;
@@ -350,9 +369,9 @@ void WholeShow::checkStages() {
     // switch, one frame apart as well, nothing of the kind happens.
     {
         SCOPED_TRACE("shadows");
-        const auto off = onsets([](const FrameRow& r) { return r.screen == 4 && !r.shadows; });
-        const auto on = onsets([](const FrameRow& r) { return r.screen == 4 && r.shadows; });
-        const auto noBlur = onsets([](const FrameRow& r) { return r.screen == 4 && !r.blur; });
+        const auto off = onsets([](const FrameRow& r) { return r.drive() && !r.shadows; });
+        const auto on = onsets([](const FrameRow& r) { return r.drive() && r.shadows; });
+        const auto noBlur = onsets([](const FrameRow& r) { return r.drive() && !r.blur; });
         ASSERT_EQ(off.size(), 1u);
         ASSERT_FALSE(on.empty());
         ASSERT_EQ(noBlur.size(), 1u);
@@ -374,7 +393,7 @@ void WholeShow::checkStages() {
         int offFrames = 0, offRepeats = 0, onFrames = 0, onRepeats = 0;
         for (size_t i = 1; i < rows.size(); ++i) {
             const FrameRow& r = rows[i];
-            if (r.screen != 4 || r.started || r.driveState != 0 || rows[i - 1].blur != r.blur)
+            if (r.stage != "FreeLoop" || rows[i - 1].blur != r.blur)
                 continue;
             const bool repeat = hashes[i] == hashes[i - 1];
             (r.blur ? onFrames : offFrames) += 1;
@@ -384,7 +403,7 @@ void WholeShow::checkStages() {
         // Ticks come every third frame at 60 a second; the texture blur captures every second one.
         EXPECT_GE(offRepeats * 2, offFrames) << "blur off: two frames in three have no tick and repeat";
         EXPECT_LT(onRepeats * 2, onFrames) << "blur on: the blur keeps changing the picture";
-        const auto off = onsets([](const FrameRow& r) { return r.screen == 4 && !r.blur; });
+        const auto off = onsets([](const FrameRow& r) { return r.drive() && !r.blur; });
         ASSERT_EQ(off.size(), 1u);
         ASSERT_TRUE(picture(off[0] - 1, im) && picture(off[0], other));
         EXPECT_GT(differingPixels(im, other, 0, height), 20) << "blur on and off differ";
@@ -393,14 +412,14 @@ void WholeShow::checkStages() {
     // accumulation blur fades them out over some frames rather than at once).
     {
         SCOPED_TRACE("sky and terrain");
-        const auto noSky = onsets([](const FrameRow& r) { return r.screen == 4 && !r.sky; });
-        const auto sky = onsets([](const FrameRow& r) { return r.screen == 4 && r.sky; });
+        const auto noSky = onsets([](const FrameRow& r) { return r.drive() && !r.sky; });
+        const auto sky = onsets([](const FrameRow& r) { return r.drive() && r.sky; });
         ASSERT_EQ(noSky.size(), 1u);
         ASSERT_FALSE(sky.empty());
         ASSERT_TRUE(picture(noSky[0] - 1, im) && picture(sky.back() - 1, other));
         EXPECT_GT(turnedBlack(im, other, 0, height / 2), width * height / 10) << "sky off";
-        const auto noTerrain = onsets([](const FrameRow& r) { return r.screen == 4 && !r.terrain; });
-        const auto terrain = onsets([](const FrameRow& r) { return r.screen == 4 && r.terrain; });
+        const auto noTerrain = onsets([](const FrameRow& r) { return r.drive() && !r.terrain; });
+        const auto terrain = onsets([](const FrameRow& r) { return r.drive() && r.terrain; });
         ASSERT_EQ(noTerrain.size(), 1u);
         ASSERT_FALSE(terrain.empty());
         ASSERT_TRUE(picture(noTerrain[0] - 1, im) && picture(terrain.back() - 1, other));
@@ -410,11 +429,12 @@ void WholeShow::checkStages() {
     // The end screen: its texts arrive over the picture, the last picture holds five seconds.
     {
         SCOPED_TRACE("end screen");
-        const auto end = onsets([](const FrameRow& r) { return r.screen == 5; });
-        const auto rest = onsets([](const FrameRow& r) { return r.screen == 6; });
+        const auto end = onsets([](const FrameRow& r) { return r.stage == "EndScreen" && r.moved; });
+        const auto rest = onsets([](const FrameRow& r) { return r.stage == "EndScreen" && !r.moved; });
         ASSERT_EQ(end.size(), 1u);
         ASSERT_EQ(rest.size(), 1u);
-        EXPECT_EQ(rest[0] - end[0], 120u) << "flights of 50 and 70 frames";
+        EXPECT_EQ(rest[0] - end[0], static_cast<uint64_t>(endFlightFrames[0] + endFlightFrames[1]))
+            << "the two flights, one after the other";
         ASSERT_TRUE(picture(end[0], im) && picture(rest[0], other));
         EXPECT_GT(differingPixels(im, other, 0, height), width * height / 100) << "the texts arrive";
         EXPECT_LT(differingPixels(first, other, 0, height), width * height / 2) << "over the picture";
@@ -494,6 +514,7 @@ const BadCase badCases[] = {
     {"ScriptWithoutEnd", "0 d\n", "--script bad.txt", "", "never presses Escape"},
     {"FfmpegMissing", nullptr, "--length 1", "noffmpeg", "ffmpeg not found"},
     {"FfmpegFailing", nullptr, "--length 1", "badffmpeg", "encoding failed: ffmpeg failed with status 3"},
+    {"FpsWithoutItsScript", nullptr, "--fps 30", "", "times are for 60 frames a second"},
 };
 
 class RecorderBadInput : public ::testing::TestWithParam<BadCase> {};
@@ -525,5 +546,100 @@ TEST_P(RecorderBadInput, EndsWithAMessageAndNoVideo) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecorderBadInput, ::testing::ValuesIn(badCases),
                          [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
+
+// --- A recording that fails ---------------------------------------------------------------
+
+// Every ending but the show's own end and the end of --length is a failure: the recorder stops
+// ffmpeg, removes what it had written, says why in one line that quotes the show's last error and
+// names the show's console file, and ends with a non-zero status.
+struct FailureCase {
+    const char* name;
+    const char* brokenFile;  // a file of the pack replaced by 100 random bytes ("" none; "-" no pack at all)
+    const char* fakeXvfb;    // the body of an Xvfb wrapper put first on PATH ("" for the real one)
+    const char* waitFor;     // a stage name the states file must show before `then` ("" none)
+    const char* then;        // shell to run once it does: the fault
+    const char* args;
+    int status;
+    const char* reason;
+    const char* quoted;  // in the show's last error line ("" none)
+};
+// The wrapper records its process id: exec keeps it for the real server.
+#define REAL_XVFB "echo $$ > xvfb.pid\nexec /usr/bin/Xvfb \"$@\""
+const FailureCase failureCases[] = {
+    {"UnreadableTextureAtTheHandOff", "models/plux_red.bmp", "", "", "", "--length 20", 1,
+     "the show ended with status 1", "Error in loadTexture: Unable to read the picture: models/plux_red.bmp!"},
+    {"StartedWithoutThePack", "-", "", "", "", "--length 5", 1, "the show ended with status 1",
+     "Error in loadTexture: Unable to read the picture: models/screenshot.bmp!"},
+    {"DisplayWithoutGlx", "", REAL_XVFB " -extension GLX", "", "", "--length 5", 1, "GLUT: ", ""},
+    {"XServerGoneWhileTheHandOffIsHeld", "", REAL_XVFB, "Loading", "kill -9 $(cat xvfb.pid)",
+     "--length 60 --loading-frames 100000", 1, "the X server went away", ""},
+    {"CrashInTheDrive", "", REAL_XVFB, "FreeLoop", "kill -SEGV $rec", "--length 30", 128 + SIGSEGV,
+     "crashed (SIGSEGV)", ""},
+};
+#undef REAL_XVFB
+
+class RecorderFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(RecorderFailure, LeavesNoVideoAndSaysWhyInOneLine) {
+    const FailureCase& c = GetParam();
+    namespace fs = std::filesystem;
+    std::string dir;
+    if (std::string(c.brokenFile).empty()) {
+        dir = showDir(std::string("record_failure_") + c.name);
+    } else {
+        dir = testsupport::makeScratchDir(std::string("record_failure_") + c.name);
+        if (std::string(c.brokenFile) != "-") {
+            // The pack, file by file, with the one file broken.
+            fs::create_symlink(fs::path(testsupport::packDir()) / "sound", fs::path(dir) / "sound");
+            fs::create_directory(dir + "/models");
+            for (const auto& entry : fs::directory_iterator(fs::path(testsupport::packDir()) / "models"))
+                if ("models/" + entry.path().filename().string() != c.brokenFile)
+                    fs::create_symlink(entry.path(), fs::path(dir) / "models" / entry.path().filename());
+            std::string noise(100, '\0');
+            for (size_t i = 0; i < noise.size(); ++i)
+                noise[i] = static_cast<char>(i * 97 + 13);
+            ASSERT_TRUE(testsupport::writeFile(dir + "/" + c.brokenFile, noise));
+        }
+    }
+    std::string path;
+    if (*c.fakeXvfb) {
+        fs::create_directory(dir + "/bin");
+        ASSERT_TRUE(testsupport::writeFile(dir + "/bin/Xvfb", std::string("#!/bin/sh\n") + c.fakeXvfb + "\n"));
+        fs::permissions(dir + "/bin/Xvfb", fs::perms::owner_all);
+        path = "PATH=" + dir + "/bin:$PATH ";
+    }
+    // The recorder in the background; the fault once the states file shows the stage (polled,
+    // never timed); then the recorder's end, or a kill after a minute if it hangs.
+    std::string script = path + recorderPath(programs[0]) + sizeArgs() + " --out x.mp4 --states states.txt " +
+                         c.args + " >out.txt 2>&1 & rec=$!\n";
+    if (*c.waitFor)
+        script += std::string("for i in $(seq 1200); do grep -q ' ") + c.waitFor +
+                  " ' states.txt 2>/dev/null && break; kill -0 $rec 2>/dev/null || break; sleep 0.05; done\n" +
+                  c.then + "\n";
+    script += "for i in $(seq 1200); do kill -0 $rec 2>/dev/null || break; sleep 0.05; done\n"
+              "kill -0 $rec 2>/dev/null && { kill -9 $rec; echo HUNG; }\n"
+              "wait $rec; echo \"status=$?\"\n";
+    ASSERT_TRUE(testsupport::writeFile(dir + "/run.sh", script));
+    const Outcome o = run(dir, "sh run.sh");
+    const std::string out = testsupport::readFile(dir + "/out.txt");
+    EXPECT_EQ(o.output.find("HUNG"), std::string::npos) << "the recorder did not end\n" << out;
+    EXPECT_NE(o.output.find("status=" + std::to_string(c.status) + "\n"), std::string::npos) << o.output << out;
+    const std::string line = std::string("teaser_record: the recording failed: ") + c.reason;
+    const size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string said = out.substr(at, out.find('\n', at) - at);
+    EXPECT_NE(said.find("; the show's output: x.console.txt"), std::string::npos) << said;
+    if (*c.quoted) {
+        EXPECT_NE(said.find(std::string("the show's last error line: \"") + c.quoted + "\""), std::string::npos)
+            << said;
+    }
+    for (const char* left : {"x.mp4", "x.mp4.part", "x.mp4.video.part", "x.mp4.sound.part.wav", "x.sheet.png",
+                             "x.sheet.png.part.png", "x.hashes.txt", "x.hashes.txt.part"})
+        EXPECT_FALSE(fs::exists(dir + "/" + left)) << left << " left behind";
+    EXPECT_TRUE(fs::exists(dir + "/x.console.txt")) << "the show's own output stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecorderFailure, ::testing::ValuesIn(failureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

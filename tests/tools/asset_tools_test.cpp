@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "assets/show_files.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/test_paths.h"
@@ -148,17 +147,19 @@ const FaultCase faultCases[] = {
          testsupport::writeFile(modelPath(dir, leadStreetPathFile.file), pack::encodePointFile(points));
      },
      "models/street_2.ase", Severity::Warning, "segments do not divide 250 samples"},
+    // Beyond the far plane the drive is drawn with (the title's, 800), well within the one a
+    // resize would set (10000).
     {"TerrainBeyondTheFarPlane",
      [](const std::string& dir) {
          pack::Model ground;
          pack::Mesh plain;
          plain.name = "plain";
-         plain.vertices = {{-20000, 0, 20000}, {20000, 0, 20000}, {0, 0, -20000}};
+         plain.vertices = {{-1200, 0, 1200}, {1200, 0, 1200}, {0, 0, -1200}};
          plain.faces = {{0, 1, 2}};
          ground.meshes = {plain};
          testsupport::writeFile(modelPath(dir, terrainModelFile), pack::encode3ds(ground));
      },
-     "models/terrain.3DS", Severity::Warning, "beyond the far plane at 10000"},
+     "models/terrain.3DS", Severity::Warning, "beyond the far plane at 800"},
     {"MissingMusic", [](const std::string& dir) { fs::remove(dir + "/" + musicFile); }, musicFile,
      Severity::Error, "missing"},
     {"MusicCutInHalf",
@@ -253,13 +254,14 @@ class EyeInShadow : public ::testing::TestWithParam<ShadowCase> {};
 TEST_P(EyeInShadow, OnlyWhereTheLightPassesTheRiderFirst) {
     const ShadowCase& c = GetParam();
     inspect::ReplayTick tick{};
-    tick.driveState = CameraRun;
+    tick.stage = show::Stage::CameraRun;
     tick.eye = c.eye;
     tick.riders[0] = {c.rider, 180, 0};
     tick.riders[1] = {{0, -50, 0}, 0, 0};  // parked
     const double reach[2] = {8, 8};
     EXPECT_EQ(inspect::eyeInShadow({tick}, reach).size(), c.inside ? 1u : 0u);
     // Outside the camera run the camera is not checked: the waiting camera is the script's own.
+    tick.stage = show::Stage::Waiting;
     tick.waiting = true;
     EXPECT_TRUE(inspect::eyeInShadow({tick}, reach).empty());
 }

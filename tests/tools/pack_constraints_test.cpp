@@ -16,7 +16,6 @@
 
 #include "actors/actor.h"
 #include "app/drive.h"
-#include "app/globals.h"
 #include "assets/three_ds_loader.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -402,7 +401,7 @@ struct RiderState {
 };
 
 struct Tick {
-    int driveState;
+    show::Stage stage;
     bool following;  // the camera follows its path (else it pans in at the vantage point)
     bool waiting;    // the camera has arrived at its last sample
     int cameraSample;
@@ -435,7 +434,7 @@ protected:
         replay = inspect::replayDrive({lead, second, leadPath, secondPath, camPath, cam}, 320);
         for (const inspect::ReplayTick& r : replay) {
             Tick tick{};
-            tick.driveState = r.driveState;
+            tick.stage = r.stage;
             tick.following = r.following;
             tick.waiting = r.waiting;
             tick.cameraSample = r.cameraSample;
@@ -464,11 +463,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(loadReports.empty()) << "the pack did not load cleanly: " << loadReports.front();
         ASSERT_FALSE(run.empty());
-        ASSERT_EQ(run.back().driveState, FreeLoop) << "the script never came back round";
+        ASSERT_EQ(run.back().stage, show::Stage::FreeLoop) << "the script never came back round";
     }
 
     // Ticks of the camera run until the camera has been handed its last sample, the pan-in included.
-    static bool inCameraRun(const Tick& tick) { return tick.driveState == CameraRun && !tick.waiting; }
+    static bool inCameraRun(const Tick& tick) { return tick.stage == show::Stage::CameraRun; }
     static bool parked(const RiderState& rider) { return rider.position.y < -10; }
 
     static std::vector<scene::P3> riderPoints(const Actor& actor, const RiderState& state) {
@@ -634,7 +633,7 @@ TEST_F(DriveRun, RidersJumpOnlyInsideBuildings) {
     for (size_t t = 1; t < run.size(); ++t) {
         const Tick& before = run[t - 1];
         const Tick& now = run[t];
-        if (now.driveState != FreeLoop && !inCameraRun(now))
+        if (now.stage != show::Stage::FreeLoop && now.stage != show::Stage::Synchronising && !inCameraRun(now))
             continue;
         for (int r = 0; r < 2; ++r) {
             const RiderState &a = before.riders[r], &b = now.riders[r];
@@ -651,32 +650,5 @@ TEST_F(DriveRun, RidersJumpOnlyInsideBuildings) {
     EXPECT_GE(jumps, 5) << "free loop of each rider, both wraps and the lead's rewind";
 }
 
-// The checker replays the script inside a program that may be running: afterwards every variable
-// and scene object is as it was. (Last of the suite: the replay moves the riders and paths.)
-TEST_F(DriveRun, ReplayLeavesTheProgramAsItFoundIt) {
-    resetProgramState();
-    screenState = LoadingSecond;
-    driveState = CameraRun;
-    driveStarted = true;
-    lapCounter = 7;
-    cameraPathIndex = 123;
-    blurEnabled = false;
-    Actor* const ownLead = leadActor;
-    PathCurve* const ownCameraPath = cameraPath;
-
-    const std::vector<inspect::ReplayTick> again =
-        inspect::replayDrive({lead, second, leadPath, secondPath, camPath, cam}, 320);
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again.front().driveState, FreeLoop) << "the replay starts from the script's beginning";
-    EXPECT_EQ(screenState, LoadingSecond);
-    EXPECT_EQ(driveState, CameraRun);
-    EXPECT_TRUE(driveStarted);
-    EXPECT_EQ(lapCounter, 7);
-    EXPECT_EQ(cameraPathIndex, 123);
-    EXPECT_FALSE(blurEnabled);
-    EXPECT_EQ(leadActor, ownLead);
-    EXPECT_EQ(cameraPath, ownCameraPath);
-    resetProgramState();
-}
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <cmath>
 
 #include "actors/actor.h"
-#include "app/drive.h"
-#include "app/globals.h"
 #include "assets/show_files.h"
 #include "paths/camera.h"
 
@@ -14,64 +12,40 @@ namespace inspect {
 
 namespace {
 
-// The scene objects updateDrive works on, saved before a replay and put back after it; the rest
-// of what it reads and writes is the program state, saved whole.
-struct SceneObjects {
-    Actor *lead = leadActor, *second = secondActor;
-    PathCurve *leadPath = street2Path, *secondPath = streetPath, *camPath = cameraPath;
-    Camera* cam = camera;
-
-    void restore() const {
-        leadActor = lead, secondActor = second, street2Path = leadPath, streetPath = secondPath;
-        cameraPath = camPath, camera = cam;
-    }
-};
-
 constexpr double parkedBelow = -10;  // the script parks riders at y = -50
+
+void keepTick(const show::Tick& t, const SceneObjects& scene, void* user) {
+    auto& run = *static_cast<std::vector<ReplayTick>*>(user);
+    ReplayTick tick{};
+    tick.stage = t.stage;
+    tick.following = t.following;
+    tick.waiting = t.stage == show::Stage::Waiting;
+    tick.cameraSample = t.cameraSample;
+    tick.eye = {scene.camera->eye.x, scene.camera->eye.y, scene.camera->eye.z};
+    tick.center = {scene.camera->center.x, scene.camera->center.y, scene.camera->center.z};
+    const Actor* actors[2] = {scene.leadActor, scene.secondActor};
+    for (int r = 0; r < 2; ++r)
+        tick.riders[r] = {{actors[r]->position.x, actors[r]->position.y, actors[r]->position.z}, actors[r]->heading,
+                          actors[r]->tilting() ? actors[r]->tiltAngle() : 0.0};
+    run.push_back(tick);
+}
 
 }  // namespace
 
 std::vector<ReplayTick> replayDrive(const DriveScene& scene, int syncTick, int maxTicks) {
-    const ProgramState savedState = programState;
-    const SceneObjects savedObjects;
-    resetProgramState();
-    leadActor = scene.lead;
-    secondActor = scene.second;
-    street2Path = scene.leadPath;
-    streetPath = scene.secondPath;
-    cameraPath = scene.cameraPath;
-    camera = scene.camera;
-    screenState = Drive;
-
+    SceneObjects objects;
+    objects.leadActor = scene.lead;
+    objects.secondActor = scene.second;
+    objects.street2Path = scene.leadPath;
+    objects.streetPath = scene.secondPath;
+    objects.cameraPath = scene.cameraPath;
+    objects.camera = scene.camera;
     std::vector<ReplayTick> run;
-    bool ranCamera = false;
-    for (int t = 0; t < maxTicks; ++t) {
-        if (t == syncTick)
-            driveStarted = true;
-        updateDrive(0);
-        ranCamera = ranCamera || driveState == CameraRun;
-        ReplayTick tick{};
-        tick.driveState = driveState;
-        tick.following = camera->mode == Follow;
-        tick.waiting = driveWaiting;
-        tick.cameraSample = cameraPathIndex;
-        tick.eye = {camera->eye.x, camera->eye.y, camera->eye.z};
-        tick.center = {camera->center.x, camera->center.y, camera->center.z};
-        const Actor* actors[2] = {leadActor, secondActor};
-        for (int r = 0; r < 2; ++r)
-            tick.riders[r] = {{actors[r]->position.x, actors[r]->position.y, actors[r]->position.z},
-                              actors[r]->heading,
-                              actors[r]->tilting() ? actors[r]->tiltAngle() : 0.0};
-        run.push_back(tick);
-        if (ranCamera && driveState == FreeLoop)
-            break;  // the script has started again
-    }
-    programState = savedState;
-    savedObjects.restore();
+    show::replayDrive(objects, syncTick, maxTicks, keepTick, &run);
     return run;
 }
 
-bool inCameraRun(const ReplayTick& tick) { return tick.driveState == CameraRun && !tick.waiting; }
+bool inCameraRun(const ReplayTick& tick) { return tick.stage == show::Stage::CameraRun; }
 
 bool parked(const ReplayRider& rider) { return rider.position.y < parkedBelow; }
 

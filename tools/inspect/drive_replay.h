@@ -1,11 +1,12 @@
 // tools/inspect/drive_replay.h -- the show's drive script played tick by tick on given scene objects.
 //
-// Runs the show's own updateDrive on the program-wide drive state, with the riders, paths and
-// camera handed in, and restores every global it touched afterwards. No OpenGL. Main thread only;
-// not while a show runs in the same process.
+// The show's own replay (show::replayDrive in app/show.h), with the riders, paths and camera handed
+// in, each tick turned into the positions the checks need. No OpenGL. Main thread only; not while a
+// show runs in the same process.
 #pragma once
 #include <vector>
 
+#include "app/show.h"
 #include "paths/path_curve.h"
 
 class Actor;
@@ -20,7 +21,7 @@ struct ReplayRider {
 };
 
 struct ReplayTick {
-    int driveState;    // DriveState after the tick
+    show::Stage stage;  // after the tick
     bool following;    // the camera follows its path (else it pans in at the vantage point)
     bool waiting;      // the camera has arrived at its last sample
     int cameraSample;  // cameraPathIndex after the tick

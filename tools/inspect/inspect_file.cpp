@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "actors/actor.h"
-#include "app/globals.h"
+#include "assets/show_files.h"
 #include "assets/texture.h"
 #include "assets/three_ds_loader.h"
 #include "audio/mp3_frames.h"
@@ -311,11 +311,11 @@ void describeModel(const ModelRead& read, ModelRole role, const std::string& tex
                               where);
         if (object.textured && !object.texCoords && object.faceCount > 0)
             report.addFinding(Severity::Warning, "textured but without texture coordinates", where);
-        if (role == ModelRole::Scenery && reach > driveFarPlane)
+        if (role == ModelRole::Scenery && reach > shownDriveProjection.farPlane)
             report.addFinding(Severity::Warning,
                               "reaches " + number(reach, 1) +
                                   " units from the origin, beyond the far plane at " +
-                                  number(driveFarPlane, 0) + ": cut off in the show",
+                                  number(shownDriveProjection.farPlane, 0) + ": cut off in the show",
                               where);
     }
     report.fact("materials", std::to_string(model.materials.size()));

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "actors/actor.h"
-#include "app/globals.h"
 #include "assets/show_files.h"
 #include "assets/texture.h"
 #include "paths/camera.h"
@@ -279,11 +278,11 @@ ShowCheck checkShow(const std::string& directory) {
                                                (p.z - eye.z) * (p.z - eye.z));
             }
         farthest = std::sqrt(farthest);
-        if (farthest >= driveFarPlane)
+        if (farthest >= shownDriveProjection.farPlane)
             findings.push_back({Severity::Warning, relativeModel(file),
                                 "lies up to " + number(farthest, 1) +
                                     " units from the camera, beyond the far plane at " +
-                                    number(driveFarPlane, 0) + ": cut off in the show",
+                                    number(shownDriveProjection.farPlane, 0) + ": cut off in the show",
                                 ""});
     }
     return check;

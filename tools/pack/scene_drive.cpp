@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/globals.h"
 #include "paths/camera.h"
 #include "tools/inspect/drive_replay.h"
 
@@ -40,7 +39,8 @@ std::vector<RunTick> cameraRunTicks() {
     bool running = false;  // the tick before was already a tick of the camera run
     bool arrived = true;   // the latest track of the camera
     for (const inspect::ReplayTick& tick : replay) {
-        if (running && tick.driveState != CameraRun)
+        const bool cameraRun = tick.stage == show::Stage::CameraRun || tick.stage == show::Stage::Waiting;
+        if (running && !cameraRun)
             break;  // the script has started again
         if (running) {
             // The camera is on its path once a track in follow mode has put it there: the tick
@@ -50,7 +50,7 @@ std::vector<RunTick> cameraRunTicks() {
                              tick.waiting});
             arrived = tick.following;
         }
-        running = running || tick.driveState == CameraRun;
+        running = running || cameraRun;
     }
     return ticks;
 }

@@ -19,8 +19,8 @@ constexpr int cameraSamples = cameraPathFile.sampleCount;        // cam.ASE
 constexpr int cameraRunEnd = cameraWaitsAt;  // the camera stops at this sample and waits
 // Shadows are cast from this point (the drive light's position taken as a point).
 constexpr P3 shadowLight{driveLightPosition.x, driveLightPosition.y, driveLightPosition.z};
-constexpr double nearPlane = 10;
-constexpr double farPlane = 800;
+constexpr double nearPlane = shownDriveProjection.nearPlane;  // the drive is drawn with the title's projection
+constexpr double farPlane = shownDriveProjection.farPlane;
 constexpr double riderScale = actorModelScale;  // model units to world units
 
 // One tick of the camera run, from its first tick until the script starts again.

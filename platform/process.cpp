@@ -1,0 +1,28 @@
+// platform/process.cpp -- the end of the process, with a driver's hook first.
+#include "platform/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+ExitHook hook = nullptr;
+
+} // namespace
+
+ExitHook setExitHook(ExitHook replacement) {
+    const ExitHook before = hook;
+    hook = replacement;
+    return before;
+}
+
+void exitProcess(int status) {
+    if (hook)
+        hook(status);
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+} // namespace platform
