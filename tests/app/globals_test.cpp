@@ -1,74 +1,69 @@
-// tests/app/globals_test.cpp -- resetProgramState gives back the values the program starts with.
+// tests/app/globals_test.cpp -- every program-wide variable starts with its documented value, and
+// resetProgramState gives that value back after the variables have been changed.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <ostream>
+#include <string>
 
 #include "app/globals.h"
 
 namespace {
 
-// Every variable that resetProgramState puts back, as one comparable record.
-struct Snapshot {
-    ScreenState screenState;
-    bool driveStarted, paused, drawTerrain, drawSky, cullBackFaces, blurEnabled, shadowsEnabled, showAxes,
-        showPathDebug;
-    int windowWidth, windowHeight;
-    float currentTime, frameCount, lastFpsTime, lastTickTime;
-    int framesPerSecond, blinkCounter;
-    DriveState driveState;
-    bool driveWaiting, cameraArrived;
-    CameraTarget cameraTarget;
-    int cameraPathIndex, lapCounter, blurCaptureRate;
-    float lastBlurCaptureTime;
-    unsigned blurTexture;
-    float blurFactor;
+// The program-wide state as the program starts: copied while this test program's static objects
+// are made, before any test has changed a variable.
+const ProgramState atStart = programState;
+
+// One variable (or a setting that nothing changes) and the value it starts with, written out here.
+// Every value is exact in a double, 0.6f included.
+struct Case {
+    const char* name;
+    double (*read)(const ProgramState& s);
+    double initial;
+    bool constant;  // a setting: nothing can change it, so there is nothing to reset
 };
 
-Snapshot take() {
-    return {screenState,     driveStarted,   paused,          drawTerrain,    drawSky,        cullBackFaces,
-            blurEnabled,     shadowsEnabled, showAxes,        showPathDebug,  windowWidth,    windowHeight,
-            currentTime,     frameCount,     lastFpsTime,     lastTickTime,   framesPerSecond, blinkCounter,
-            driveState,      driveWaiting,   cameraArrived,   cameraTarget,   cameraPathIndex, lapCounter,
-            blurCaptureRate, lastBlurCaptureTime, blurTexture, blurFactor};
-}
+const Case cases[] = {
+    {"screenState", [](const ProgramState& s) -> double { return s.screenState; }, Title, false},
+    {"driveStarted", [](const ProgramState& s) -> double { return s.driveStarted; }, false, false},
+    {"paused", [](const ProgramState& s) -> double { return s.paused; }, false, false},
+    {"drawTerrain", [](const ProgramState& s) -> double { return s.drawTerrain; }, true, false},
+    {"drawSky", [](const ProgramState& s) -> double { return s.drawSky; }, true, false},
+    {"cullBackFaces", [](const ProgramState& s) -> double { return s.cullBackFaces; }, true, false},
+    {"blurEnabled", [](const ProgramState& s) -> double { return s.blurEnabled; }, true, false},
+    {"shadowsEnabled", [](const ProgramState& s) -> double { return s.shadowsEnabled; }, true, false},
+    {"showAxes", [](const ProgramState& s) -> double { return s.showAxes; }, false, false},
+    {"showPathDebug", [](const ProgramState& s) -> double { return s.showPathDebug; }, false, false},
+    {"windowWidth", [](const ProgramState& s) -> double { return s.windowWidth; }, 800, false},
+    {"windowHeight", [](const ProgramState& s) -> double { return s.windowHeight; }, 600, false},
+    {"currentTime", [](const ProgramState& s) -> double { return s.currentTime; }, 0, false},
+    {"frameCount", [](const ProgramState& s) -> double { return s.frameCount; }, 0, false},
+    {"lastFpsTime", [](const ProgramState& s) -> double { return s.lastFpsTime; }, 0, false},
+    {"lastTickTime", [](const ProgramState& s) -> double { return s.lastTickTime; }, 0, false},
+    {"framesPerSecond", [](const ProgramState& s) -> double { return s.framesPerSecond; }, 0, false},
+    {"blinkCounter", [](const ProgramState& s) -> double { return s.blinkCounter; }, 0, false},
+    {"driveState", [](const ProgramState& s) -> double { return s.driveState; }, FreeLoop, false},
+    {"driveWaiting", [](const ProgramState& s) -> double { return s.driveWaiting; }, false, false},
+    {"cameraArrived", [](const ProgramState& s) -> double { return s.cameraArrived; }, true, false},
+    {"cameraTargetPx", [](const ProgramState& s) { return s.cameraTarget.px; }, 0, false},
+    {"cameraTargetPy", [](const ProgramState& s) { return s.cameraTarget.py; }, 0, false},
+    {"cameraTargetPz", [](const ProgramState& s) { return s.cameraTarget.pz; }, 0, false},
+    {"cameraTargetDx", [](const ProgramState& s) { return s.cameraTarget.dx; }, 0, false},
+    {"cameraTargetDy", [](const ProgramState& s) { return s.cameraTarget.dy; }, 0, false},
+    {"cameraTargetDz", [](const ProgramState& s) { return s.cameraTarget.dz; }, 0, false},
+    {"cameraPathIndex", [](const ProgramState& s) -> double { return s.cameraPathIndex; }, 0, false},
+    {"lapCounter", [](const ProgramState& s) -> double { return s.lapCounter; }, 0, false},
+    {"blurCaptureRate", [](const ProgramState& s) -> double { return s.blurCaptureRate; }, 50, false},
+    {"lastBlurCaptureTime", [](const ProgramState& s) -> double { return s.lastBlurCaptureTime; }, 0, false},
+    {"blurTexture", [](const ProgramState& s) -> double { return s.blurTexture; }, 0, false},
+    {"blurFactor", [](const ProgramState& s) -> double { return s.blurFactor; }, 0.6f, false},
+    {"fieldOfViewY", [](const ProgramState&) { return fieldOfViewY; }, 90, true},
+    {"driveNearPlane", [](const ProgramState&) { return driveNearPlane; }, 1, true},
+    {"driveFarPlane", [](const ProgramState&) { return driveFarPlane; }, 10000, true},
+    {"blurTextureSize", [](const ProgramState&) -> double { return blurTextureSize; }, 512, true},
+};
 
-// Taken while the static initialisation of this test program runs, before any test has changed
-// a variable: the values the program starts with.
-const Snapshot atStart = take();
-
-void expectSame(const Snapshot& a, const Snapshot& b) {
-    EXPECT_EQ(a.screenState, b.screenState);
-    EXPECT_EQ(a.driveStarted, b.driveStarted);
-    EXPECT_EQ(a.paused, b.paused);
-    EXPECT_EQ(a.drawTerrain, b.drawTerrain);
-    EXPECT_EQ(a.drawSky, b.drawSky);
-    EXPECT_EQ(a.cullBackFaces, b.cullBackFaces);
-    EXPECT_EQ(a.blurEnabled, b.blurEnabled);
-    EXPECT_EQ(a.shadowsEnabled, b.shadowsEnabled);
-    EXPECT_EQ(a.showAxes, b.showAxes);
-    EXPECT_EQ(a.showPathDebug, b.showPathDebug);
-    EXPECT_EQ(a.windowWidth, b.windowWidth);
-    EXPECT_EQ(a.windowHeight, b.windowHeight);
-    EXPECT_EQ(a.currentTime, b.currentTime);
-    EXPECT_EQ(a.frameCount, b.frameCount);
-    EXPECT_EQ(a.lastFpsTime, b.lastFpsTime);
-    EXPECT_EQ(a.lastTickTime, b.lastTickTime);
-    EXPECT_EQ(a.framesPerSecond, b.framesPerSecond);
-    EXPECT_EQ(a.blinkCounter, b.blinkCounter);
-    EXPECT_EQ(a.driveState, b.driveState);
-    EXPECT_EQ(a.driveWaiting, b.driveWaiting);
-    EXPECT_EQ(a.cameraArrived, b.cameraArrived);
-    EXPECT_EQ(0, std::memcmp(&a.cameraTarget, &b.cameraTarget, sizeof a.cameraTarget));
-    EXPECT_EQ(a.cameraPathIndex, b.cameraPathIndex);
-    EXPECT_EQ(a.lapCounter, b.lapCounter);
-    EXPECT_EQ(a.blurCaptureRate, b.blurCaptureRate);
-    EXPECT_EQ(a.lastBlurCaptureTime, b.lastBlurCaptureTime);
-    EXPECT_EQ(a.blurTexture, b.blurTexture);
-    EXPECT_EQ(a.blurFactor, b.blurFactor);
-}
-
-TEST(ProgramState, ResetGivesBackTheStartValuesOfEveryVariable) {
-    // Every variable away from its start value.
+// Every variable away from its initial value, written through the names the program uses.
+void changeEveryVariable() {
     screenState = End;
     driveStarted = paused = showAxes = showPathDebug = driveWaiting = true;
     drawTerrain = drawSky = cullBackFaces = blurEnabled = shadowsEnabled = cameraArrived = false;
@@ -79,9 +74,27 @@ TEST(ProgramState, ResetGivesBackTheStartValuesOfEveryVariable) {
     cameraTarget = {1, 2, 3, 4, 5, 6};
     blurTexture = 11;
     blurFactor = 0.25f;
-
-    resetProgramState();
-    expectSame(take(), atStart);
 }
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class InitialValueTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(InitialValueTest, HoldsWhenTheProgramStarts) {
+    EXPECT_EQ(GetParam().read(atStart), GetParam().initial);
+}
+
+TEST_P(InitialValueTest, ComesBackWithTheReset) {
+    const Case& c = GetParam();
+    changeEveryVariable();
+    if (!c.constant) {
+        ASSERT_NE(c.read(programState), c.initial) << "the change must move it away first";
+    }
+    resetProgramState();
+    EXPECT_EQ(c.read(programState), c.initial);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InitialValueTest, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

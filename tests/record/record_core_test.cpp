@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -215,41 +216,128 @@ TEST(SoundTrack, WavHoldsTheMusicLoopedToTheExactLength) {
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 }
 
+// What the command line leaves in Options, field by field, written out for each case.
+struct ParsedOptions {
+    const char* video;
+    int width, height, fps;
+    const char* variant;
+    const char* scriptFile;
+    double lengthSeconds;
+    int loadingFrames;
+    const char* statesFile;
+    const char* dumpDir;
+    int dumpEvery;
+    bool help;
+};
+
 struct OptionCase {
     const char* name;
     std::vector<const char*> args;
-    const char* error;  // part of the message, or null
+    ParsedOptions parsed;
 };
+
 const OptionCase optionCases[] = {
-    {"Defaults", {}, nullptr},
-    {"AllGiven", {"--out", "x.mp4", "--size", "320x240", "--fps", "30", "--variant", "accum", "--length", "3"}, nullptr},
-    {"OddSize", {"--size", "321x240"}, "even"},
-    {"SizeWithoutX", {"--size", "320"}, "--size"},
-    {"ZeroFps", {"--fps", "0"}, "--fps"},
-    {"UnknownVariant", {"--variant", "glow"}, "feedback or accum"},
-    {"UnknownOption", {"--colour", "red"}, "unknown option"},
-    {"MissingValue", {"--out"}, "missing value"},
+    {"Defaults", {}, {"", 800, 600, 60, "", "", 0, 0, "", "", 0, false}},
+    {"AllGiven",
+     {"--out", "x.mp4", "--size", "320x240", "--fps", "30", "--variant", "accum", "--length", "3",
+      "--script", "keys.txt", "--loading-frames", "45", "--states", "states.txt", "--dump-changes", "frames",
+      "--dump-every", "120"},
+     {"x.mp4", 320, 240, 30, "accum", "keys.txt", 3, 45, "states.txt", "frames", 120, false}},
+    {"OtherOrder",
+     {"--dump-every", "7", "--states", "s", "--variant", "feedback", "--dump-changes", "d", "--length", "9.5",
+      "--loading-frames", "1", "--size", "640x360", "--out", "o/show.mp4", "--script", "k"},
+     {"o/show.mp4", 640, 360, 60, "feedback", "k", 9.5, 1, "s", "d", 7, false}},
+    {"SmallestAndLargest",
+     {"--size", "16x4096", "--fps", "240"},
+     {"", 16, 4096, 240, "", "", 0, 0, "", "", 0, false}},
+    {"OneFrameASecond", {"--fps", "1"}, {"", 800, 600, 1, "", "", 0, 0, "", "", 0, false}},
+    {"LaterValueWins", {"--fps", "30", "--fps", "50"}, {"", 800, 600, 50, "", "", 0, 0, "", "", 0, false}},
+    {"Help", {"--help"}, {"", 800, 600, 60, "", "", 0, 0, "", "", 0, true}},
+    {"ShortHelpAmongOthers", {"--fps", "25", "-h"}, {"", 800, 600, 25, "", "", 0, 0, "", "", 0, true}},
 };
+
+std::vector<char*> argumentsOf(const std::vector<const char*>& args) {
+    std::vector<char*> argv = {const_cast<char*>("teaser_record")};
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
+    return argv;
+}
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
 
 class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
 
-TEST_P(OptionsTest, ReadsOrRefuses) {
-    std::vector<char*> argv = {const_cast<char*>("teaser_record")};
-    for (const char* a : GetParam().args)
-        argv.push_back(const_cast<char*>(a));
+TEST_P(OptionsTest, ReadsEveryValue) {
+    std::vector<char*> argv = argumentsOf(GetParam().args);
     record::Options options;
     std::string error;
-    const bool ok = record::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-    if (GetParam().error) {
-        EXPECT_FALSE(ok);
-        EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
-    } else {
-        EXPECT_TRUE(ok) << error;
-    }
+    ASSERT_TRUE(record::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+    EXPECT_EQ(error, "");
+    const ParsedOptions& e = GetParam().parsed;
+    EXPECT_EQ(options.video, e.video);
+    EXPECT_EQ(options.width, e.width);
+    EXPECT_EQ(options.height, e.height);
+    EXPECT_EQ(options.fps, e.fps);
+    EXPECT_EQ(options.variant, e.variant);
+    EXPECT_EQ(options.scriptFile, e.scriptFile);
+    EXPECT_EQ(options.lengthSeconds, e.lengthSeconds);
+    EXPECT_EQ(options.loadingFrames, e.loadingFrames);
+    EXPECT_EQ(options.statesFile, e.statesFile);
+    EXPECT_EQ(options.dumpDir, e.dumpDir);
+    EXPECT_EQ(options.dumpEvery, e.dumpEvery);
+    EXPECT_EQ(options.help, e.help);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OptionsTest, ::testing::ValuesIn(optionCases),
-                         [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<OptionCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+struct RefusalCase {
+    const char* name;
+    std::vector<const char*> args;
+    const char* error;  // the whole message
+};
+
+const RefusalCase refusalCases[] = {
+    {"OddSize",
+     {"--size", "321x240"},
+     "--size wants even sides (the video's colour format halves them): 321x240"},
+    {"SizeWithoutX", {"--size", "320"}, "--size wants WIDTHxHEIGHT, 16 to 4096 each: 320"},
+    {"SizeTooSmall", {"--size", "14x240"}, "--size wants WIDTHxHEIGHT, 16 to 4096 each: 14x240"},
+    {"SizeTooLarge", {"--size", "320x4098"}, "--size wants WIDTHxHEIGHT, 16 to 4096 each: 320x4098"},
+    {"SizeWithUnits", {"--size", "320x240px"}, "--size wants WIDTHxHEIGHT, 16 to 4096 each: 320x240px"},
+    {"ZeroFps", {"--fps", "0"}, "--fps wants a whole number from 1 to 240: 0"},
+    {"NegativeFps", {"--fps", "-30"}, "--fps wants a whole number from 1 to 240: -30"},
+    {"FpsTooHigh", {"--fps", "241"}, "--fps wants a whole number from 1 to 240: 241"},
+    {"FractionalFps", {"--fps", "29.97"}, "--fps wants a whole number from 1 to 240: 29.97"},
+    {"UnknownVariant", {"--variant", "glow"}, "--variant wants feedback or accum: glow"},
+    {"ZeroLength", {"--length", "0"}, "--length wants seconds above 0: 0"},
+    {"LengthNoNumber", {"--length", "long"}, "--length wants seconds above 0: long"},
+    {"ZeroLoadingFrames", {"--loading-frames", "0"}, "--loading-frames wants a whole number above 0: 0"},
+    {"ZeroDumpEvery", {"--dump-every", "0"}, "--dump-every wants a whole number above 0: 0"},
+    {"UnknownOption", {"--colour", "red"}, "unknown option: --colour"},
+    {"UnknownOptionLast", {"--fps", "30", "--colour"}, "unknown option or missing value: --colour"},
+    {"MissingValue", {"--out"}, "unknown option or missing value: --out"},
+    {"MissingValueAfterOthers", {"--size", "320x240", "--fps"}, "unknown option or missing value: --fps"},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class OptionRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(OptionRefusalTest, SaysWhatIsWrong) {
+    std::vector<char*> argv = argumentsOf(GetParam().args);
+    record::Options options;
+    std::string error;
+    EXPECT_FALSE(record::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OptionRefusalTest, ::testing::ValuesIn(refusalCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(Options, SiblingFilesTakeTheVideosStem) {
     EXPECT_EQ(record::siblingPath("out/show.mp4", ".sheet.png"), "out/show.sheet.png");

@@ -8,8 +8,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +196,26 @@ int differingPixels(const Image& a, const Image& b, int y0, int y1, int x1 = -1)
     return n;
 }
 
+// The per-pixel median of pictures of one view: what stands still in them. Riders that move
+// through the pictures are in each pixel in only a few of them, so the median shows the view
+// without them.
+Image medianImage(const std::vector<Image>& images) {
+    Image m = images.front();
+    std::vector<uint8_t> values(images.size());
+    for (size_t i = 0; i < m.rgb.size(); ++i) {
+        for (size_t k = 0; k < images.size(); ++k)
+            values[k] = images[k].rgb[i];
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        m.rgb[i] = values[values.size() / 2];
+    }
+    return m;
+}
+
+double median(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // --- The whole show --------------------------------------------------------------------------
 
 class WholeShow : public ::testing::TestWithParam<Program> {
@@ -322,6 +342,30 @@ void WholeShow::checkStages() {
         // Left of the frames-per-second counter, the titles stay.
         EXPECT_EQ(differingPixels(a, b, 0, height / 3, width * 4 / 5), 0) << "the titles stay";
     }
+    // The hand-off: the frame on which the title screen sees the loader end (the recorder counts
+    // it as loading) shows the background alone, with the counter; the next frame is the drive's.
+    {
+        SCOPED_TRACE("hand-off");
+        const std::vector<uint64_t> drive = onsets([](const FrameRow& r) { return r.screen == 4; });
+        ASSERT_EQ(drive.size(), 1u);
+        const uint64_t handOff = drive[0] - 1;
+        ASSERT_TRUE(rows[handOff].screen == 2 || rows[handOff].screen == 3) << "frame " << handOff;
+        const std::vector<uint64_t> loading = dumped(
+            [&](const FrameRow& r) { return (r.screen == 2 || r.screen == 3) && r.frame < handOff; });
+        ASSERT_FALSE(loading.empty());
+        Image text, handOffPicture, driveStart;
+        ASSERT_TRUE(picture(loading.back(), text));
+        ASSERT_TRUE(picture(handOff, handOffPicture));
+        ASSERT_TRUE(picture(drive[0], driveStart));
+        // On the first frame the titles still wait outside the window, the second one just above
+        // its top edge: below the top eighth that frame is the background alone.
+        EXPECT_EQ(differingPixels(first, handOffPicture, height / 8, height), 0) << "the background alone";
+        EXPECT_GT(differingPixels(text, handOffPicture, height / 8, height), width * height / 100)
+            << "frame " << loading.back() << " has titles and a loading text, the hand-off frame neither";
+        // (The accumulation blur mixes the earlier frames into the first drive frame.)
+        EXPECT_GT(differingPixels(handOffPicture, driveStart, height / 8, height), width * height / 4)
+            << "the next frame is the drive";
+    }
     // The drive's status texts: red, at their place, one per stage of the script, blinking once
     // started. Every dumped drive frame is checked.
     {
@@ -363,6 +407,112 @@ void WholeShow::checkStages() {
         EXPECT_GT(typical[0], typical[1]);
         EXPECT_GT(typical[1], typical[2]);
         EXPECT_GT(typical[2], typical[3]);
+    }
+    // Until the camera run the camera stands at its vantage point, so the free loop's pictures after
+    // the synchronise request share one view; their median is that view without the riders, who
+    // move through it. Pixels below the status text that differ from it are riders (with their
+    // shadows and blur trails) or a view that has moved.
+    {
+        SCOPED_TRACE("drive view");
+        const auto leadParks = onsets([](const FrameRow& r) { return r.screen == 4 && r.driveState == 2; });
+        const auto bothPark = onsets([](const FrameRow& r) { return r.screen == 4 && r.driveState == 3; });
+        ASSERT_EQ(leadParks.size(), 1u);
+        ASSERT_EQ(bothPark.size(), 1u);
+        const uint64_t parkFrame = leadParks[0];
+        const std::vector<uint64_t> loop = dumped([&](const FrameRow& r) {
+            return r.screen == 4 && r.started && r.driveState == 0 && r.frame < parkFrame;
+        });
+        ASSERT_GE(loop.size(), 5u);
+        ASSERT_EQ(loop.back(), parkFrame - 1) << "the frame before the lead is parked";
+        std::vector<Image> loopPictures(loop.size());
+        for (size_t i = 0; i < loop.size(); ++i)
+            ASSERT_TRUE(picture(loop[i], loopPictures[i]));
+        const Image still = medianImage(loopPictures);
+        const int top = height / 10 + 6;  // below the status text and the counter
+        auto departure = [&](const Image& shown) { return differingPixels(still, shown, top, height); };
+        // Frames at least ten frames apart (three ticks and more) from a list of dumped frames.
+        auto spaced = [](const std::vector<uint64_t>& frames) {
+            std::vector<uint64_t> kept;
+            for (uint64_t f : frames)
+                if (kept.empty() || f >= kept.back() + 10)
+                    kept.push_back(f);
+            return kept;
+        };
+        // How much consecutive pictures of `frames` differ, the median over the list.
+        auto motion = [&](const std::vector<uint64_t>& frames) {
+            std::vector<int> changes;
+            Image a, b;
+            for (size_t i = 1; i < frames.size(); ++i) {
+                if (!picture(frames[i - 1], a) || !picture(frames[i], b)) {
+                    ADD_FAILURE() << "no picture of frame " << frames[i - 1] << " or " << frames[i];
+                    return -1.0;
+                }
+                changes.push_back(differingPixels(a, b, top, height));
+            }
+            return median(changes);
+        };
+        const double loopMotion = motion(spaced(loop));
+
+        // The synchronisation parks the riders below the ground. Both are far from the camera, out
+        // of sight, on the ticks that park them; in the free loop before, they show in every frame.
+        {
+            SCOPED_TRACE("parking");
+            for (size_t i = 0; i < loop.size(); ++i)
+                EXPECT_GT(departure(loopPictures[i]), 50) << "frame " << loop[i] << ": riders drive by";
+            const std::vector<uint64_t> bothParked =
+                dumped([](const FrameRow& r) { return r.screen == 4 && r.driveState == 3; });
+            ASSERT_FALSE(bothParked.empty());
+            for (uint64_t f : bothParked) {
+                ASSERT_TRUE(picture(f, im));
+                EXPECT_EQ(departure(im), 0) << "frame " << f << ": both riders are parked, yet one shows";
+            }
+            // While the lead is parked the second rider drives its loop to the end, out of sight at
+            // last: then no rider shows at all.
+            const std::vector<uint64_t> leadParked =
+                dumped([](const FrameRow& r) { return r.screen == 4 && r.driveState == 2; });
+            ASSERT_FALSE(leadParked.empty());
+            int fewest = width * height;
+            for (uint64_t f : leadParked) {
+                ASSERT_TRUE(picture(f, im));
+                fewest = std::min(fewest, departure(im));
+            }
+            EXPECT_EQ(fewest, 0) << "the parked lead shows while the second rider is out of sight";
+        }
+        // The camera run: 50 ticks of pan-in at the vantage point, then the camera travels its path.
+        // The path leaves the vantage point along the line of sight, so the pan-in, which moves the
+        // look-at point along the path's first step, keeps the free loop's view; the follow leaves it.
+        {
+            SCOPED_TRACE("camera run");
+            const auto run = onsets([](const FrameRow& r) { return r.screen == 4 && r.driveState == 5; });
+            const auto pan = onsets([](const FrameRow& r) { return r.screen == 4 && r.panning; });
+            ASSERT_EQ(run.size(), 1u);
+            ASSERT_EQ(pan.size(), 1u);
+            EXPECT_EQ(pan[0], run[0]) << "the pan-in begins with the camera run";
+            const auto panFrames =
+                std::count_if(rows.begin(), rows.end(), [](const FrameRow& r) { return r.panning; });
+            EXPECT_EQ(panFrames, 150) << "50 ticks, one every third frame";
+            const std::vector<uint64_t> panning =
+                dumped([](const FrameRow& r) { return r.screen == 4 && r.panning; });
+            ASSERT_GE(panning.size(), 3u);
+            for (uint64_t f : panning) {
+                ASSERT_TRUE(picture(f, im));
+                EXPECT_LT(departure(im), width * height / 50) << "frame " << f << ": the view should stay";
+            }
+            // From ten ticks into the follow on, the view is far from the vantage point's and moves on.
+            const uint64_t followFrom = pan[0] + static_cast<uint64_t>(panFrames) + 30;
+            const std::vector<uint64_t> follow = dumped([&](const FrameRow& r) {
+                return r.screen == 4 && r.driveState == 5 && !r.panning && !r.waiting &&
+                       r.frame >= followFrom;
+            });
+            ASSERT_GE(follow.size(), 10u);
+            for (uint64_t f : follow) {
+                ASSERT_TRUE(picture(f, im));
+                EXPECT_GT(departure(im), width * height / 4) << "frame " << f << ": the camera has left";
+            }
+            const double followMotion = motion(spaced(follow));
+            EXPECT_GT(followMotion, width * height / 5) << "the follow's view keeps moving";
+            EXPECT_LT(loopMotion, width * height / 50) << "the free loop's view stands still";
+        }
     }
     // Shadows: switching them off lightens the darkened pixels by the riders, switching them on
     // darkens them again; one frame apart, so the riders have hardly moved. Across the blur's
