@@ -342,16 +342,17 @@ void WholeShow::checkStages() {
         // Left of the frames-per-second counter, the titles stay.
         EXPECT_EQ(differingPixels(a, b, 0, height / 3, width * 4 / 5), 0) << "the titles stay";
     }
-    // The hand-off: the frame on which the title screen sees the loader end (the recorder counts
-    // it as loading) shows the background alone, with the counter; the next frame is the drive's.
+    // The hand-off: the frame on which the title screen sees the loader end shows the background
+    // alone, with the counter; the next frame is the drive's.
     {
         SCOPED_TRACE("hand-off");
-        const std::vector<uint64_t> drive = onsets([](const FrameRow& r) { return r.screen == 4; });
+        const std::vector<uint64_t> drive = onsets([](const FrameRow& r) { return r.drive(); });
         ASSERT_EQ(drive.size(), 1u);
         const uint64_t handOff = drive[0] - 1;
-        ASSERT_TRUE(rows[handOff].screen == 2 || rows[handOff].screen == 3) << "frame " << handOff;
-        const std::vector<uint64_t> loading = dumped(
-            [&](const FrameRow& r) { return (r.screen == 2 || r.screen == 3) && r.frame < handOff; });
+        EXPECT_EQ(rows[handOff].stage, "Loading") << "frame " << handOff;
+        ASSERT_EQ(rows[handOff].handOff, 1) << "frame " << handOff;
+        const std::vector<uint64_t> loading =
+            dumped([&](const FrameRow& r) { return r.loadingText != 0 && r.frame < handOff; });
         ASSERT_FALSE(loading.empty());
         Image text, handOffPicture, driveStart;
         ASSERT_TRUE(picture(loading.back(), text));
@@ -414,13 +415,16 @@ void WholeShow::checkStages() {
     // shadows and blur trails) or a view that has moved.
     {
         SCOPED_TRACE("drive view");
-        const auto leadParks = onsets([](const FrameRow& r) { return r.screen == 4 && r.driveState == 2; });
-        const auto bothPark = onsets([](const FrameRow& r) { return r.screen == 4 && r.driveState == 3; });
-        ASSERT_EQ(leadParks.size(), 1u);
+        // The lead is parked alone twice: while the second rider ends its loop, and after both were
+        // parked, while the second rider starts again on its own.
+        const auto leadParks = onsets([](const FrameRow& r) { return r.leadParked && !r.secondParked; });
+        const auto bothPark = onsets([](const FrameRow& r) { return r.leadParked && r.secondParked; });
+        ASSERT_EQ(leadParks.size(), 2u);
         ASSERT_EQ(bothPark.size(), 1u);
         const uint64_t parkFrame = leadParks[0];
+        const uint64_t bothFrame = bothPark[0];
         const std::vector<uint64_t> loop = dumped([&](const FrameRow& r) {
-            return r.screen == 4 && r.started && r.driveState == 0 && r.frame < parkFrame;
+            return r.stage == "Synchronising" && !r.leadParked && r.frame < parkFrame;
         });
         ASSERT_GE(loop.size(), 5u);
         ASSERT_EQ(loop.back(), parkFrame - 1) << "the frame before the lead is parked";
@@ -460,7 +464,7 @@ void WholeShow::checkStages() {
             for (size_t i = 0; i < loop.size(); ++i)
                 EXPECT_GT(departure(loopPictures[i]), 50) << "frame " << loop[i] << ": riders drive by";
             const std::vector<uint64_t> bothParked =
-                dumped([](const FrameRow& r) { return r.screen == 4 && r.driveState == 3; });
+                dumped([](const FrameRow& r) { return r.leadParked && r.secondParked; });
             ASSERT_FALSE(bothParked.empty());
             for (uint64_t f : bothParked) {
                 ASSERT_TRUE(picture(f, im));
@@ -468,8 +472,9 @@ void WholeShow::checkStages() {
             }
             // While the lead is parked the second rider drives its loop to the end, out of sight at
             // last: then no rider shows at all.
-            const std::vector<uint64_t> leadParked =
-                dumped([](const FrameRow& r) { return r.screen == 4 && r.driveState == 2; });
+            const std::vector<uint64_t> leadParked = dumped([&](const FrameRow& r) {
+                return r.leadParked && !r.secondParked && r.frame >= parkFrame && r.frame < bothFrame;
+            });
             ASSERT_FALSE(leadParked.empty());
             int fewest = width * height;
             for (uint64_t f : leadParked) {
@@ -483,16 +488,15 @@ void WholeShow::checkStages() {
         // look-at point along the path's first step, keeps the free loop's view; the follow leaves it.
         {
             SCOPED_TRACE("camera run");
-            const auto run = onsets([](const FrameRow& r) { return r.screen == 4 && r.driveState == 5; });
-            const auto pan = onsets([](const FrameRow& r) { return r.screen == 4 && r.panning; });
+            const auto run = onsets([](const FrameRow& r) { return r.stage == "CameraRun"; });
+            const auto pan = onsets([](const FrameRow& r) { return r.drive() && r.panning; });
             ASSERT_EQ(run.size(), 1u);
             ASSERT_EQ(pan.size(), 1u);
             EXPECT_EQ(pan[0], run[0]) << "the pan-in begins with the camera run";
             const auto panFrames =
                 std::count_if(rows.begin(), rows.end(), [](const FrameRow& r) { return r.panning; });
             EXPECT_EQ(panFrames, 150) << "50 ticks, one every third frame";
-            const std::vector<uint64_t> panning =
-                dumped([](const FrameRow& r) { return r.screen == 4 && r.panning; });
+            const std::vector<uint64_t> panning = dumped([](const FrameRow& r) { return r.drive() && r.panning; });
             ASSERT_GE(panning.size(), 3u);
             for (uint64_t f : panning) {
                 ASSERT_TRUE(picture(f, im));
@@ -501,8 +505,7 @@ void WholeShow::checkStages() {
             // From ten ticks into the follow on, the view is far from the vantage point's and moves on.
             const uint64_t followFrom = pan[0] + static_cast<uint64_t>(panFrames) + 30;
             const std::vector<uint64_t> follow = dumped([&](const FrameRow& r) {
-                return r.screen == 4 && r.driveState == 5 && !r.panning && !r.waiting &&
-                       r.frame >= followFrom;
+                return r.stage == "CameraRun" && !r.panning && r.frame >= followFrom;
             });
             ASSERT_GE(follow.size(), 10u);
             for (uint64_t f : follow) {
