@@ -36,6 +36,7 @@
 #include "record/frame_pictures.h"
 #include "record/frame_readback.h"
 #include "record/script.h"
+#include "record/scripted_show.h"
 
 namespace {
 
@@ -129,8 +130,9 @@ void printPeakMemory() {
     std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
 }
 
-// The whole show on the fixed clock, the script's keys at their times. Returns only on a fault:
-// the end screen ends the process, and printPeakMemory runs at that exit.
+// The whole show on the fixed clock, the script's keys at their times (as the recorder plays it,
+// but without holding the loading screen). Returns only on a fault: the end screen ends the
+// process, and printPeakMemory runs at that exit.
 int playWholeShow(int every) {
     const record::ScriptResult script = record::parseScript(record::wholeShowScript);
     if (!script.error.empty()) {
@@ -138,19 +140,16 @@ int playWholeShow(int every) {
         return 1;
     }
     std::atexit(printPeakMemory);
-    size_t nextKey = 0;
+    record::ScriptedShow scripted(script.keys, fps, 0);
     // The last key is Escape; the end screen's fly-in and hold then take some hundreds of frames.
     constexpr uint64_t maxFrames = 60ull * 60 * 5;
-    const uint64_t first = frame;
-    while (frame - first < maxFrames) {
+    for (uint64_t f = 0; f < maxFrames; ++f) {
         glutMainLoopEvent();
-        const bool wanted = advanceFrame();
-        while (nextKey < script.keys.size() && record::clockTime() >= script.keys[nextKey].atMs)
-            show::key(script.keys[nextKey++].key);
+        const bool wanted = scripted.advance(f);
         const show::Stage stage = show::stage();
         const bool drive = stage == show::Stage::FreeLoop || stage == show::Stage::Synchronising ||
                            stage == show::Stage::CameraRun || stage == show::Stage::Waiting;
-        if (wanted && (!drive || frame % static_cast<uint64_t>(every) == 0))
+        if (wanted && (!drive || f % static_cast<uint64_t>(every) == 0))
             show::draw();
     }
     std::fprintf(stderr, "drive_frames: the show did not end within %llu frames\n",

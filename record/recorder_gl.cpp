@@ -19,6 +19,7 @@
 #include "record/frame_clock.h"
 #include "record/frame_readback.h"
 #include "record/recording.h"
+#include "record/scripted_show.h"
 
 namespace record {
 
@@ -92,42 +93,24 @@ void recordShow(const Options &options, const std::vector<ScriptKey> &keys, cons
     recording.takeMusic(platform::dataPath(musicFile).c_str());
     show::resize(options.width, options.height);
     // The loading screen lasts a fixed number of frames, however fast the loader is.
-    show::holdHandOff(true);
-    bool handOffHeld = true;
-    int loadingFramesSeen = 0;
-    const int holdLoading = options.loadingFrames > 0 ? options.loadingFrames : options.fps;
+    ScriptedShow scripted(keys, options.fps, options.loadingFrames > 0 ? options.loadingFrames : options.fps);
 
     const uint64_t endFrame =
         options.lengthSeconds > 0
             ? framesForMs(static_cast<uint64_t>(options.lengthSeconds * 1000.0), options.fps)
             : UINT64_MAX;
-    size_t nextKey = 0;
     std::vector<uint8_t> pixels;
     while (recording.frames() < endFrame) {
-        const uint32_t ms = frameStartMs(recording.frames(), options.fps);
-        setClockTime(ms);
-        while (nextKey < keys.size() && keys[nextKey].atMs <= ms)
-            show::key(keys[nextKey++].key);
-        if (handOffHeld) {
-            const show::Stage now = show::stage();
-            // Counted from the frame after the one that started the loader, as the show shows it.
-            const bool loadingShown = loop->lastShown.stage == show::Stage::Loading &&
-                                      !loop->lastShown.handOff && loop->haveLast &&
-                                      now == show::Stage::Loading;
-            if ((loadingShown && ++loadingFramesSeen > holdLoading) || now == show::Stage::EndScreen) {
-                handOffHeld = false;
-                show::holdHandOff(false);
-            }
-        }
+        const uint64_t frame = recording.frames();
         // While paused the show asks for no frame: the window keeps its picture.
-        if (show::advance() || !loop->haveLast) {
+        if (scripted.advance(frame) || !loop->haveLast) {
             show::draw();
             readBackFrame(options.width, options.height, true, pixels);
             loop->last = pixels;
             loop->lastShown = show::lastFrame();
             loop->haveLast = true;
         }
-        recording.addFrame(loop->last, ms, loop->lastShown);
+        recording.addFrame(loop->last, frameStartMs(frame, options.fps), loop->lastShown);
     }
     exitsSettled();
     recording.finish();
