@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 
-// Reads the clock, prints the frames-per-second line, runs a drive tick, asks for a frame.
+// Reports music whose decoding failed (app/music_start.h), reads the clock, prints the
+// frames-per-second line, runs a drive tick, asks for a frame.
 void onIdle();
 
 struct PacingResult {

@@ -1,4 +1,4 @@
-// app/pacing_gl.cpp -- the GLUT idle callback: clock, report line, drive tick, redisplay.
+// app/pacing_gl.cpp -- the GLUT idle callback: music check, clock, report line, drive tick, redisplay.
 //
 // Main thread only.
 #include <GL/freeglut.h>
@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "app/drive.h"
+#include "app/music_start.h"
 #include "app/pacing.h"
 #include "app/globals.h"
 #include "platform/clock.h"
 
 void onIdle() {
+    checkMusicDecoding();
     // While paused the rule keeps no time, counts nothing and asks for no frame.
     const PacingResult pacing = advancePacing(platform::milliseconds());
     if (pacing.report) {
