@@ -3,20 +3,14 @@
 // Main thread only, with the window's GL context current.
 #include <GL/gl.h>
 
-#include <cstdio>
-#include <string>
-
 #include "app/gl_setup.h"
 #include "app/globals.h"
 #include "app/loading.h"
+#include "app/music_start.h"
 #include "assets/show_files.h"
 #include "app/title_screen.h"
 #include "app/variant.h"
-#include "audio/mp3_frames.h"
-#include "audio/music_player.h"
-#include "log/message_log.h"
 #include "platform/data_dir.h"
-#include "platform/fsound.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 
@@ -48,21 +42,7 @@ void replaceLight(Vec3 position) {
 void initApplication() {
     // Before the first asset: the working directory's pack, or else the installed one.
     platform::chooseDataDirectory();
-    const std::string musicPath = platform::dataPath(musicFile);
-    if (musicPlayer.init(musicPath.c_str())) {
-        // The decoder plays a cut file up to the cut without a word: say where the music will stop.
-        if (const std::string cut = mp3FileCutText(musicPath.c_str()); !cut.empty())
-            reportWarning("initApplication", (std::string(musicFile) + ": " + cut).c_str());
-        musicPlayer.play();
-    } else {
-        // The player prints only the sound layer's text; a file it could not use is also named in the log.
-        const int code = FSOUND_GetError();
-        if (code == SoundErrorFileNotFound || code == SoundErrorFileFormat || code == SoundErrorFileBad) {
-            const std::string why = std::string(musicFile) + ": " + soundErrorText(code);
-            reportError("initApplication", why.c_str());
-        }
-        printf("error initializing sound...\n");
-    }
+    startMusic();
     glShadeModel(GL_SMOOTH);
     replaceLight(screenLightPosition);
     titleScreen = new TitleScreen();

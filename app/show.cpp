@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/load_jobs.h"
 #include "app/loading.h"
+#include "app/music_start.h"
 #include "app/pacing.h"
 #include "app/title_screen.h"
 #include "paths/camera.h"
@@ -39,6 +40,7 @@ const char *stageName(Stage stage) {
 }
 
 bool advance() {
+    checkMusicDecoding();
     // While paused the rule keeps no time, counts nothing and asks for no frame.
     const PacingResult pacing = advancePacing(platform::milliseconds());
     if (pacing.report) {

@@ -69,6 +69,7 @@ bool MusicPlayer::load(const char* file) {
         printLine(soundErrorText(SoundErrorInvalidParam));
         return false;
     }
+    decodingSettled = false;
     sample = FSOUND_Sample_Load(soundAnyFree, file, soundModeDefault, 0);
     if (!sample) {
         printSoundError();
@@ -89,6 +90,19 @@ void MusicPlayer::close() {
     FSOUND_StopSound(channel);
     FSOUND_Close();
     sample = nullptr;  // the layer released it
+}
+
+bool MusicPlayer::checkDecoding() {
+    if (!sample || decodingSettled)
+        return false;
+    const SoundSampleState state = soundSampleState(sample);
+    if (state == SoundSampleState::Decoding)
+        return false;
+    decodingSettled = true;
+    if (state != SoundSampleState::Failed)
+        return false;
+    printSoundError();
+    return true;
 }
 
 void printSoundError() { printLine(soundErrorText(FSOUND_GetError())); }

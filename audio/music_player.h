@@ -21,10 +21,16 @@ public:
     int play();
     void stop();
     void close();
+    // Once a frame. A loaded file goes on decoding after init has returned (platform/fsound.h);
+    // when that decoding fails, this prints the layer's error text, as a load that fails at once
+    // does, and returns true: once, on the first call that sees it. False before and after, while
+    // the music decodes or plays, and when there is no music.
+    bool checkDecoding();
 
     FSOUND_SAMPLE* sample = nullptr;
     char fileName[256] = {};
     int channel = 0;
+    bool decodingSettled = false;  // checkDecoding has seen the sample's decoding end, either way
 };
 
 extern MusicPlayer musicPlayer;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # bench/show_bench -- the show's benchmark table: drive frame times of both programs over one
-# fixed stretch, scene loading of the pack and of a stress pack, start-up and peak memory (of the
-# whole show and of the frame runs). Run from the build directory (the pack
-# is read from ./models and ./sound) under an X server with Mesa's software renderer; the README's
-# benchmark command provides both.
+# fixed stretch, scene loading of the pack and of a stress pack, start-up to the first title frame
+# and to the music playing, and peak memory (of the whole show and of the frame runs). Run from the
+# build directory (the pack is read from ./models and ./sound) under an X server with Mesa's
+# software renderer; the README's benchmark command provides both.
 #
 # ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row, of STRESS_RUNS (default 5)
 # loads of the stress pack per mode and of STARTUP_RUNS (default 7) start-ups per program; the rows
@@ -51,13 +51,15 @@ for round in $(seq "$ROUNDS"); do
         done
     done
     # Start-ups vary by tens of milliseconds from one to the next: several per round, taking turns.
+    # The show's programs run on after their first frame until their music plays.
     for run in $(seq "$STARTUP_RUNS"); do
         for program in empty_glut teaser teaser_accum; do
-            path=./$program
-            [ "$program" = empty_glut ] && path=./bench/empty_glut
-            ./bench/startup_probe "$PWD/bench/first_swap_shim.so" "$path" >"$work/out" ||
+            flags=(--music) path=./$program
+            [ "$program" = empty_glut ] && flags=() path=./bench/empty_glut
+            ./bench/startup_probe "${flags[@]}" "$PWD/bench/first_swap_shim.so" "$path" >"$work/out" ||
                 { echo "show_bench: startup of $program failed" >&2; exit 1; }
             values "$work/out" startup_ms >>"$work/$program.startup"
+            values "$work/out" music_ms >>"$work/$program.music"
         done
     done
 done
@@ -114,14 +116,18 @@ for clock in "" .cpu; do
         printf "  %s: ours / floor %.1f, assimp / ours %.1f\n", (c == "") ? "wall clock" : "processor time", o / f, a / o }'
 done
 echo
-echo "Start-up to the first swapped title frame, music started ($((ROUNDS * STARTUP_RUNS)) runs each, ms): median, p95"
-for program in empty_glut teaser teaser_accum; do
-    printf '  %-13s %s\n' "$program" "$(stats "$work/$program.startup")"
-done
+echo "Start-up ($((ROUNDS * STARTUP_RUNS)) runs each, ms): median, p95; the show's programs against the empty GLUT"
+echo "program's first frame (medians). To the first title frame: the end of the first swap. To the music"
+echo "playing: the decoded music started on its channel (SDL's $SDL_AUDIODRIVER audio driver)"
+printf '  %-13s %-20s %-20s %s\n' program "first title frame" "music playing" "/ empty GLUT (frame, music)"
 empty=$(stats "$work/empty_glut.startup" | cut -d' ' -f1)
+printf '  %-13s %-20s\n' empty_glut "$(stats "$work/empty_glut.startup")"
 for program in teaser teaser_accum; do
-    show=$(stats "$work/$program.startup" | cut -d' ' -f1)
-    awk -v p="$program" -v s="$show" -v e="$empty" 'BEGIN { printf "  %s / empty GLUT program: %.2f\n", p, s / e }'
+    frame=$(stats "$work/$program.startup" | cut -d' ' -f1)
+    music=$(stats "$work/$program.music" | cut -d' ' -f1)
+    ratios=$(awk -v f="$frame" -v m="$music" -v e="$empty" 'BEGIN { printf "%.2f, %.2f", f / e, m / e }')
+    printf '  %-13s %-20s %-20s %s\n' "$program" "$(stats "$work/$program.startup")" \
+        "$(stats "$work/$program.music")" "$ratios"
 done
 echo
 echo "Peak resident memory (MB): the whole show; title set-up, loading and $((FRAMES + 60)) drive frames"

@@ -377,6 +377,32 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample) {
     return channel;
 }
 
+SoundSampleState soundSampleState(FSOUND_SAMPLE* sample) {
+    layer.error = SoundErrorNone;
+    if (!sample || !isOurs(sample)) {
+        fail(SoundErrorInvalidParam);
+        return SoundSampleState::NoSample;
+    }
+    std::lock_guard<std::mutex> hold(layer.lock);
+    if (sample->decoding)
+        return SoundSampleState::Decoding;
+    if (!sample->chunk) {
+        fail(SoundErrorFileBad);  // its decoding failed after the load had accepted the file
+        return SoundSampleState::Failed;
+    }
+    return SoundSampleState::Ready;
+}
+
+bool soundChannelPlaying(int channel) {
+    layer.error = SoundErrorNone;
+    if (!layer.open)
+        return fail(SoundErrorUninitialized);
+    if (channel < 0 || channel >= layer.channelCount)
+        return fail(SoundErrorInvalidParam);
+    std::lock_guard<std::mutex> hold(layer.lock);
+    return Mix_Playing(channel) != 0;
+}
+
 bool FSOUND_StopSound(int channel) {
     layer.error = SoundErrorNone;
     if (!layer.open)

@@ -8,7 +8,8 @@
 // the layer decodes them on a thread of its own: FSOUND_Sample_Load returns once the decoder has
 // accepted the file, FSOUND_PlaySound answers at once and the sound starts when the decoding ends,
 // and the calls that need the decoded sound (FSOUND_Sample_GetLength) wait for it. Files of plain
-// samples (WAV, AIFF, VOC) are decoded in the call.
+// samples (WAV, AIFF, VOC) are decoded in the call. A decoding that fails after the load has
+// returned is told by soundSampleState, which never waits: the caller asks once a frame.
 //
 // Playback mode: mode 0 (soundModeDefault) loops the sample until it is stopped, so the music runs
 // for as long as the show does; soundModePlayOnce plays it once.
@@ -99,6 +100,23 @@ bool soundFileFormatKnown(const unsigned char* head, size_t size);
 // -1. A sample still being decoded gets its channel at once and starts there when its decoding
 // ends, unless the channel has been stopped or given another sample by then.
 int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);
+
+// Where a sample's decoding stands (soundSampleState).
+enum class SoundSampleState {
+    NoSample,  // not a sample of this layer: SoundErrorInvalidParam
+    Decoding,  // its decoder still runs
+    Ready,     // decoded: it plays, or starts on the channels it was given
+    Failed,    // the decoding ended without sound: SoundErrorFileBad; the sample stays silent
+};
+
+// Our own addition to the FSOUND calls: the state of `sample` at once, without waiting for its
+// decoder. A Failed sample sets SoundErrorFileBad, the code FSOUND_PlaySound answers for it.
+SoundSampleState soundSampleState(FSOUND_SAMPLE* sample);
+
+// Our own addition: true while `channel` sounds a sample. A channel given to a sample that is still
+// being decoded does not sound yet. False with SoundErrorUninitialized or SoundErrorInvalidParam
+// when the layer is not open or the channel does not exist.
+bool soundChannelPlaying(int channel);
 
 // Stops the channel; stopping a silent channel is no error. False when the layer is not initialised
 // or the channel does not exist.

@@ -1,9 +1,9 @@
 // record/recorder.h -- plays the show frame by frame on a fixed clock and records every frame.
 //
-// Main thread. Creates the GLUT window in the private X server, runs the show's own entry steps
-// and callbacks (initApplication, onReshape, onKeyboard, onIdle, onDisplay) with the script's keys,
-// reads each frame back with glReadPixels and hands it to the encoder. The recording is finished
-// in an exit handler, because the show ends the process itself (the end screen's exit).
+// Main thread. Creates the GLUT window in the private X server, drives the show through its front
+// door (app/show.h) with the script's keys on the fixed clock, reads each frame back with
+// glReadPixels and hands it to the recording. The recording is finished in the exit hook, because
+// the show ends the process itself (the end screen's exit); every other ending fails it.
 #pragma once
 #include <string>
 

@@ -66,4 +66,39 @@ inline double rms(const int16_t* samples, size_t count) {
     return count ? std::sqrt(sum / count) : 0.0;
 }
 
+// ---- Files whose start a decoder accepts and whose body it cannot decode.
+
+// The start of a FLAC stream: its mark and a STREAMINFO block, flagged as the last metadata block,
+// announcing `frames` frames of 16-bit `channels`-channel sound at `rate` Hz. The audio frames
+// that should follow are the caller's to add (or not).
+inline std::string flacStreamHeader(int rate, int channels, uint64_t frames) {
+    std::string bytes = "fLaC";
+    bytes += {'\x80', 0, 0, 34};  // last block, type 0 (STREAMINFO), 34 bytes
+    auto put = [&bytes](uint64_t value, int byteCount) {
+        for (int i = byteCount - 1; i >= 0; --i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    put(4096, 2);  // smallest block, in frames
+    put(4096, 2);  // largest block
+    put(0, 3);     // smallest frame in bytes: not known
+    put(0, 3);     // largest frame
+    // 20 bits of rate, 3 of channels - 1, 5 of bits per sample - 1, 36 of frames.
+    put(static_cast<uint64_t>(rate) << 44 | static_cast<uint64_t>(channels - 1) << 41 | uint64_t{15} << 36 |
+            (frames & 0xFFFFFFFFFull),
+        8);
+    bytes += std::string(16, '\0');  // MD5 of the sound: not known
+    return bytes;
+}
+
+// `count` bytes of a fixed pseudo-random sequence.
+inline std::string noiseBytes(size_t count, uint32_t seed = 12345) {
+    std::string bytes;
+    bytes.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<char>(seed >> 24));
+    }
+    return bytes;
+}
+
 }  // namespace audiotest

@@ -62,6 +62,13 @@ const OrderCase orderCases[] = {
      SoundErrorInvalidParam},
     {"LoadUnknownMode", true, [] { return !FSOUND_Sample_Load(-1, "tone.wav", 0x80, 0); }, SoundErrorInvalidParam},
     {"LoadSlotPastTable", true, [] { return !FSOUND_Sample_Load(256, "tone.wav", 0, 0); }, SoundErrorInvalidParam},
+    {"StateOfNothing", true, [] { return soundSampleState(nullptr) == SoundSampleState::NoSample; },
+     SoundErrorInvalidParam},
+    {"StateOfForeignHandle", true,
+     [] { return soundSampleState(foreignHandle()) == SoundSampleState::NoSample; }, SoundErrorInvalidParam},
+    {"PlayingBeforeInit", false, [] { return !soundChannelPlaying(0); }, SoundErrorUninitialized},
+    {"PlayingSilentChannel", true, [] { return !soundChannelPlaying(0); }, SoundErrorNone},
+    {"PlayingPastLastChannel", true, [] { return !soundChannelPlaying(channels); }, SoundErrorInvalidParam},
 };
 class SoundLayerOrderTest : public SoundLayerTest, public ::testing::WithParamInterface<OrderCase> {};
 TEST_P(SoundLayerOrderTest, AnswersWithItsCode) {
@@ -258,6 +265,9 @@ TEST_F(SoundLayerTest, CompressedSamplePlaysOnTheChannelsItWasGiven) {
     EXPECT_EQ(Mix_Playing(1), 0);
     EXPECT_NE(Mix_Playing(2), 0);
     EXPECT_NE(Mix_Playing(5), 0);
+    EXPECT_TRUE(soundChannelPlaying(0));
+    EXPECT_FALSE(soundChannelPlaying(1));
+    EXPECT_TRUE(soundChannelPlaying(5));
     EXPECT_EQ(FSOUND_PlaySound(-1, sample), 1);
 }
 
@@ -311,3 +321,87 @@ TEST_P(SoundLayerBadCompressedTest, FailsTheLoad) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, SoundLayerBadCompressedTest, ::testing::ValuesIn(badCompressedCases),
                          [](const ::testing::TestParamInfo<BadCompressedCase>& p) { return std::string(p.param.name); });
+
+// ---- A compressed file whose start the decoder accepts and whose body it cannot decode: the load
+// succeeds, and the sample's state tells, without waiting, that the decoding has failed.
+
+namespace {
+
+std::string mp3Tone() { return pack::encodeMp3(audiotest::tone(0.3, 1.0), audiotest::toneRate); }
+std::string flacHeaderThenNoise() {
+    return audiotest::flacStreamHeader(audiotest::toneRate, 2, 44100) + audiotest::noiseBytes(100000);
+}
+// Named .mp3, it opens as MP3 (the decoder skips the FLAC header as junk before the frames); read
+// whole, it goes by its first bytes and finds no FLAC frames.
+std::string flacHeaderThenMp3() {
+    return audiotest::flacStreamHeader(audiotest::toneRate, 2, 44100) + mp3Tone();
+}
+// The same with an Ogg page's mark: read whole, it is no Ogg stream at all.
+std::string oggMarkThenMp3() { return "OggS" + std::string(40, '\0') + mp3Tone(); }
+
+}  // namespace
+
+void PrintTo(SoundSampleState state, std::ostream* out) {
+    const char* const names[] = {"NoSample", "Decoding", "Ready", "Failed"};
+    *out << names[static_cast<int>(state)];
+}
+
+struct DecodingCase {
+    const char* name;
+    const char* fileName;
+    std::string (*bytes)();
+    SoundSampleState end;  // once the decoding has ended
+};
+const DecodingCase decodingCases[] = {
+    {"Mp3Tone", "tone.mp3", mp3Tone, SoundSampleState::Ready},
+    {"FlacHeaderThenNoise", "noise.flac", flacHeaderThenNoise, SoundSampleState::Failed},
+    {"FlacHeaderThenMp3", "rage.mp3", flacHeaderThenMp3, SoundSampleState::Failed},
+    {"OggMarkThenMp3", "rage.mp3", oggMarkThenMp3, SoundSampleState::Failed},
+};
+class SoundLayerDecodingTest : public SoundLayerTest, public ::testing::WithParamInterface<DecodingCase> {};
+TEST_P(SoundLayerDecodingTest, StateTellsHowTheDecodingEnded) {
+    const DecodingCase& c = GetParam();
+    const std::string file =
+        testsupport::makeScratchDir(std::string("fsound_decoding_") + c.name) + "/" + c.fileName;
+    testsupport::writeFile(file, c.bytes());
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), soundModeDefault, 0);
+    ASSERT_NE(sample, nullptr) << "the decoder accepts the file's start: " << FSOUND_GetError();
+    // Played while it decodes, it gets its channel; a failed decoding may have ended already.
+    const int channel = FSOUND_PlaySound(-1, sample);
+    if (channel < 0) {
+        EXPECT_EQ(c.end, SoundSampleState::Failed);
+        EXPECT_EQ(FSOUND_GetError(), SoundErrorFileBad);
+    }
+
+    SoundSampleState state = soundSampleState(sample);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (state == SoundSampleState::Decoding && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        state = soundSampleState(sample);
+    }
+    ASSERT_EQ(state, c.end);
+    if (c.end == SoundSampleState::Failed) {
+        EXPECT_EQ(FSOUND_GetError(), SoundErrorFileBad);
+        EXPECT_FALSE(soundChannelPlaying(0));
+        EXPECT_EQ(FSOUND_PlaySound(-1, sample), -1);
+        EXPECT_EQ(FSOUND_GetError(), SoundErrorFileBad);
+    } else {
+        EXPECT_EQ(FSOUND_GetError(), SoundErrorNone);
+        EXPECT_TRUE(soundChannelPlaying(channel)) << "started on its channel when the decoding ended";
+    }
+    EXPECT_EQ(soundSampleState(sample), c.end) << "the end is final";
+}
+INSTANTIATE_TEST_SUITE_P(Table, SoundLayerDecodingTest, ::testing::ValuesIn(decodingCases),
+                         [](const ::testing::TestParamInfo<DecodingCase>& p) { return std::string(p.param.name); });
+
+// A file of plain samples is decoded in the load: ready at once, and playing.
+TEST_F(SoundLayerTest, PlainSamplesAreReadyAtOnce) {
+    std::string file = writeTone("fsound_state_wave");
+    ASSERT_TRUE(FSOUND_Init(mixRate, channels, 2));
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, file.c_str(), soundModeDefault, 0);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(soundSampleState(sample), SoundSampleState::Ready);
+    const int channel = FSOUND_PlaySound(-1, sample);
+    EXPECT_TRUE(soundChannelPlaying(channel));
+}

@@ -14,6 +14,7 @@
 #include "platform/fsound.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/support/test_paths.h"
+#include "tools/writers/mp3_writer.h"
 #include "tools/writers/wav_writer.h"
 
 namespace {
@@ -177,6 +178,64 @@ TEST(MusicPlayerLifetime, NoDeviceFailsWithItsLineAndStaysSilent) {
     EXPECT_EQ(player.play(), -1);  // a caller that plays anyway gets no channel, and no crash
     player.close();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// ---- The music goes on decoding after init: a failure found then is printed once, by the check
+// the show makes every frame.
+
+struct DecodingCase {
+    const char* name;
+    bool fails;
+};
+const DecodingCase decodingCases[] = {{"GoodMp3", false}, {"FlacHeaderThenMp3", true}};
+
+class MusicPlayerDecodingTest : public ::testing::TestWithParam<DecodingCase> {
+protected:
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_P(MusicPlayerDecodingTest, CheckPrintsAFailureOnce) {
+    const DecodingCase& c = GetParam();
+    const std::string dir = testsupport::makeScratchDir(std::string("audio_decoding_") + c.name);
+    const std::string file = dir + "/rage.mp3";
+    const std::string mp3 = pack::encodeMp3(audiotest::tone(0.3, 2.0), audiotest::toneRate);
+    // The MP3 decoder opens the second as MP3; read whole, it is a FLAC stream with no sound.
+    const std::string header = c.fails ? audiotest::flacStreamHeader(audiotest::toneRate, 2, 88200) : "";
+    testsupport::writeFile(file, header + mp3);
+
+    MusicPlayer player;
+    StdoutCapture capture(dir + "/stdout.txt");
+    ASSERT_TRUE(player.init(file.c_str()));
+    // A decoding that fails quickly may have ended already: then there is no channel to play on.
+    const int channel = player.play();
+    EXPECT_TRUE(channel >= 0 || c.fails);
+    // Frames of the show: until the decoding has ended, and a few after.
+    int failuresSeen = 0;
+    int framesAfter = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (framesAfter < 5 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        failuresSeen += player.checkDecoding();
+        framesAfter += player.decodingSettled;
+        sleepSeconds(0.002);
+    }
+    const std::string output = capture.finish();
+    ASSERT_TRUE(player.decodingSettled) << "the decoding never ended";
+    EXPECT_EQ(failuresSeen, c.fails ? 1 : 0);
+    EXPECT_EQ(output, c.fails ? "Loading the song...\n\nError loading file\n" : "Loading the song...\n\n");
+    EXPECT_EQ(soundChannelPlaying(player.channel), !c.fails);
+}
+INSTANTIATE_TEST_SUITE_P(Table, MusicPlayerDecodingTest, ::testing::ValuesIn(decodingCases),
+                         [](const ::testing::TestParamInfo<DecodingCase>& p) { return std::string(p.param.name); });
+
+// Without music there is nothing to check, and nothing is said.
+TEST(MusicPlayerDecoding, NoMusicNoCheck) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const std::string dir = testsupport::makeScratchDir("audio_decoding_none");
+    MusicPlayer player;
+    StdoutCapture capture(dir + "/stdout.txt");
+    EXPECT_FALSE(player.init((dir + "/missing.mp3").c_str()));
+    EXPECT_FALSE(player.checkDecoding());
+    EXPECT_EQ(capture.finish(), "Loading the song...\n\nFile not found\n");
 }
 
 // ---- What reaches the device: SDL's disk driver writes the mixed output to a file.
