@@ -25,6 +25,20 @@ struct PathJob {
     PathCurve** target;
 };
 
+constexpr int sceneObjectSteps = 5;
+
+void loadPath(const PathJob& job) {
+    const std::string path = modelPath(job.file);
+    // A fresh pointer per file: a file that cannot be read gives no points, never the points of
+    // the file before it.
+    PathPoint* points = nullptr;
+    int count = loadPathPoints(path.c_str(), points);
+    if (!points)
+        count = 0;
+    *job.target = new PathCurve(count, points, job.sampleCount, Linear, 0, 0);
+    delete[] points;
+}
+
 }  // namespace
 
 int loaderThreadMain() {
@@ -34,29 +48,43 @@ int loaderThreadMain() {
 }
 
 void loadSceneObjects() {
-    // Each pointer is stored as soon as its object is built, in this order.
-    leadActor = new Actor(leadActorType);
-    secondActor = new Actor(secondActorType);
-    terrain = new Terrain();
-    sky = new Sky();
-    camera = new Camera();
+    for (int step = 0; step < sceneObjectSteps; ++step)
+        runLoadStep(step);
 }
 
 void loadPaths() {
-    const PathJob jobs[] = {
-        {leadStreetPathFile.file, leadStreetPathFile.sampleCount, &street2Path},
-        {secondStreetPathFile.file, secondStreetPathFile.sampleCount, &streetPath},
-        {cameraPathFile.file, cameraPathFile.sampleCount, &cameraPath},
-    };
-    for (const PathJob& job : jobs) {
-        const std::string path = modelPath(job.file);
-        // A fresh pointer per file: a file that cannot be read gives no points, never the
-        // points of the file before it.
-        PathPoint* points = nullptr;
-        int count = loadPathPoints(path.c_str(), points);
-        if (!points)
-            count = 0;
-        *job.target = new PathCurve(count, points, job.sampleCount, Linear, 0, 0);
-        delete[] points;
+    for (int step = sceneObjectSteps; step < loadStepCount; ++step)
+        runLoadStep(step);
+}
+
+void runLoadStep(int step) {
+    // Each pointer is stored as soon as its object is built, in this order.
+    switch (step) {
+    case 0:
+        leadActor = new Actor(leadActorType);
+        break;
+    case 1:
+        secondActor = new Actor(secondActorType);
+        break;
+    case 2:
+        terrain = new Terrain();
+        break;
+    case 3:
+        sky = new Sky();
+        break;
+    case 4:
+        camera = new Camera();
+        break;
+    case 5:
+        loadPath({leadStreetPathFile.file, leadStreetPathFile.sampleCount, &street2Path});
+        break;
+    case 6:
+        loadPath({secondStreetPathFile.file, secondStreetPathFile.sampleCount, &streetPath});
+        break;
+    case 7:
+        loadPath({cameraPathFile.file, cameraPathFile.sampleCount, &cameraPath});
+        break;
+    default:
+        break;
     }
 }

@@ -1,0 +1,255 @@
+// web/main_web.cpp -- the show on a web page: one more driver of the show's front door (app/show.h).
+//
+// The page (web/teaser.html) asks the full-screen question, loads the asset pack into the
+// program's file system and this program into the page. The program draws with WebGL 2 through
+// the OpenGL 1.1 layer of gl11/, runs the show on the browser's animation frames, takes the page's
+// keys, and tells the page when the show has ended. Everything runs on the page's one thread.
+//
+// Page settings (Module.settings, from the page's address): fixedClock moves the show's clock on
+// by one frame interval per animation frame, as the recorder's clock does, and holds the loading
+// screen for holdLoading frames, so that frame n shows what the recorder's frame n shows; bench
+// times the drive's frames instead of playing the show (bench/).
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/show.h"
+#include "app/variant.h"
+#include "gl11/gl11.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "record/frame_clock.h"
+#include "record/script.h"
+#include "record/scripted_show.h"
+
+namespace {
+
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 600;
+constexpr int fixedFps = 60;
+constexpr unsigned variantAccumBit = 4;  // GLUT_ACCUM in the variant's display mode
+
+struct Settings {
+    bool fixedClock = false;
+    int holdLoading = 0;
+    bool bench = false;
+    bool wholeScript = false;  // with the fixed clock: the recorder's whole-show script presses the keys
+    std::string benchKeys;     // the row's keys
+    int benchFrom = 2040, benchWarmup = 60, benchFrames = 300;
+};
+
+// clang-format off
+EM_JS(int, teaser_setting_int, (const char* name, int fallback), {
+    var settings = Module.settings || {};
+    var value = settings[UTF8ToString(name)];
+    return value === undefined ? fallback : (value | 0);
+});
+EM_JS(int, teaser_setting_string, (const char* name, char* out, int size), {
+    var settings = Module.settings || {};
+    var value = settings[UTF8ToString(name)];
+    if (value === undefined)
+        return 0;
+    stringToUTF8(String(value), out, size);
+    return 1;
+});
+EM_JS(int, teaser_answered, (), { return Module.answered ? 1 : 0; });
+EM_JS(int, teaser_frame_limit, (), {
+    return Module.frameLimit === undefined ? -1 : Module.frameLimit;
+});
+EM_JS(void, teaser_page_ended, (int status, double holdMs), {
+    if (Module.onShowEnded)
+        Module.onShowEnded(status, holdMs);
+});
+EM_JS(void, teaser_page_failed, (const char* what), {
+    if (Module.onShowFailed)
+        Module.onShowFailed(UTF8ToString(what));
+});
+EM_JS(void, teaser_bench_result, (const char* name, double value), {
+    if (Module.onBench)
+        Module.onBench(UTF8ToString(name), value);
+});
+// clang-format on
+
+Settings settings;
+bool started = false;
+bool ended = false;
+uint64_t fixedFrame = 0;
+record::ScriptedShow* scripted = nullptr;
+double holdMs = 0;  // the show's last sleep: the end screen's hold, which the page keeps before it says so
+std::vector<uint8_t> pixels;
+
+Settings readSettings() {
+    Settings s;
+    s.fixedClock = teaser_setting_int("fixedClock", 0) != 0;
+    s.holdLoading = teaser_setting_int("holdLoading", s.fixedClock ? fixedFps : 0);
+    s.bench = teaser_setting_int("bench", 0) != 0;
+    char text[16] = {};
+    if (teaser_setting_string("benchKeys", text, sizeof text))
+        s.benchKeys = text;
+    s.wholeScript = teaser_setting_string("script", text, sizeof text) && std::string(text) == "whole";
+    s.benchFrom = teaser_setting_int("benchFrom", s.benchFrom);
+    s.benchWarmup = teaser_setting_int("benchWarmup", s.benchWarmup);
+    s.benchFrames = teaser_setting_int("benchFrames", s.benchFrames);
+    return s;
+}
+
+// The page's clock: its high-resolution time, counted as the native clock counts (from
+// platform::startReadingMs). A sleep cannot block a page: it is kept as the hold the page honours
+// once the show has ended (only the end screen sleeps, right before it ends the show).
+double pageStart = emscripten_get_now();
+uint32_t pageMilliseconds() {
+    return platform::startReadingMs + static_cast<uint32_t>(emscripten_get_now() - pageStart);
+}
+void keepHold(uint32_t ms) { holdMs += ms; }
+const platform::TimeSource pageClock = {pageMilliseconds, keepHold};
+
+void keepHoldOnFixedClock(uint32_t ms) {
+    holdMs += ms;
+    record::setClockTime(record::clockTime() + ms);
+}
+
+void onShowExit(int status) {
+    ended = true;
+    emscripten_cancel_main_loop();
+    teaser_page_ended(status, holdMs);
+}
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    // Escape gives no key press of its own; every other key comes as a key press with its character.
+    if (!started || ended || event->keyCode != 27)
+        return EM_FALSE;
+    show::key(27);
+    return EM_TRUE;
+}
+
+EM_BOOL onKeyPress(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (!started || ended || event->charCode == 0 || event->charCode > 255)
+        return EM_FALSE;
+    show::key(static_cast<unsigned char>(event->charCode));
+    return EM_TRUE;
+}
+
+void startShow() {
+    show::start();
+    show::resize(windowWidth, windowHeight);
+    if (settings.fixedClock) {
+        std::vector<record::ScriptKey> keys;
+        if (settings.wholeScript)
+            keys = record::parseScript(record::wholeShowScript).keys;
+        scripted = new record::ScriptedShow(keys, fixedFps, settings.holdLoading);
+    }
+    started = true;
+}
+
+// The benchmark: as bench/drive_frames, the drive's frames over a fixed stretch, each timed from
+// the start of its drawing to the end of a read-back of one pixel, which waits for the drawing.
+void runBench() {
+    show::start();
+    show::resize(windowWidth, windowHeight);
+    for (char key : settings.benchKeys)
+        show::key(static_cast<unsigned char>(key));
+    const double loadStart = emscripten_get_now();
+    show::loadSceneNow();
+    teaser_bench_result("load_ms", emscripten_get_now() - loadStart);
+    show::handOffNow();
+    show::key('d');
+    uint64_t frame = 0;
+    auto advance = [&] {
+        record::setClockTime(record::frameStartMs(++frame, fixedFps));
+        show::advance();
+    };
+    for (int i = 0; i < settings.benchFrom; ++i)
+        advance();
+    std::vector<uint8_t> one(4);
+    for (int i = 0; i < settings.benchWarmup + settings.benchFrames; ++i) {
+        advance();
+        const double begin = emscripten_get_now();
+        show::draw();
+        std::vector<uint8_t> corner = gl11::readWindow();  // waits for the frame's drawing
+        const double ms = emscripten_get_now() - begin;
+        if (i >= settings.benchWarmup)
+            teaser_bench_result("frame_ms", ms);
+    }
+    teaser_bench_result("done", 0);
+}
+
+void frame() {
+    if (ended)
+        return;
+    if (!started) {
+        if (!teaser_answered())
+            return;
+        startShow();
+    }
+    if (settings.fixedClock) {
+        // A test may stop the show at a frame to read it back.
+        const int limit = teaser_frame_limit();
+        if (limit >= 0 && fixedFrame > static_cast<uint64_t>(limit))
+            return;
+        const bool wanted = scripted->advance(fixedFrame);
+        if (wanted)
+            show::draw();
+        ++fixedFrame;
+        return;
+    }
+    if (show::advance())
+        show::draw();
+}
+
+}  // namespace
+
+// For the page's tests: the window's last picture (RGBA, bottom row first) and where the show is.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const uint8_t* teaser_read_window() {
+    pixels = gl11::readWindow();
+    return pixels.data();
+}
+EMSCRIPTEN_KEEPALIVE int teaser_window_width() { return gl11::windowWidth(); }
+EMSCRIPTEN_KEEPALIVE int teaser_window_height() { return gl11::windowHeight(); }
+EMSCRIPTEN_KEEPALIVE const char* teaser_stage() { return show::stageName(show::stage()); }
+// The next frame the fixed clock draws (frames before it are done).
+EMSCRIPTEN_KEEPALIVE double teaser_fixed_frame() { return static_cast<double>(fixedFrame); }
+EMSCRIPTEN_KEEPALIVE double teaser_frames_drawn() { return static_cast<double>(show::framesDrawn()); }
+EMSCRIPTEN_KEEPALIVE int teaser_started() { return started ? 1 : 0; }
+}
+
+int main() {
+    settings = readSettings();
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        teaser_page_failed("This browser gives the page no WebGL 2 context, which the show draws with.");
+        return 1;
+    }
+    emscripten_set_canvas_element_size("#canvas", windowWidth, windowHeight);
+    std::string error;
+    if (!gl11::start(windowWidth, windowHeight, (variant::displayMode() & variantAccumBit) != 0, error) ||
+        !gl11::loadBitmapFont("fonts/overlay18.bmp", "fonts/overlay18.txt", error)) {
+        teaser_page_failed(("The show cannot draw here: " + error).c_str());
+        return 1;
+    }
+    platform::setExitHook(onShowExit);
+    if (settings.fixedClock || settings.bench)
+        record::installFixedClock(keepHoldOnFixedClock);
+    else
+        platform::setTimeSource(&pageClock);
+    if (settings.bench) {
+        runBench();
+        return 0;
+    }
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyDown);
+    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onKeyPress);
+    emscripten_set_main_loop(frame, 0, EM_FALSE);
+    return 0;
+}

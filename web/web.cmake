@@ -1,0 +1,91 @@
+# web/web.cmake -- the web build: the show as WebAssembly for a web page, drawing with WebGL 2.
+#
+# Configured with emcmake (scripts/web.sh does it all): the same sources as the programs, with the
+# files the build picks for the page instead of the native ones:
+#   - the drawing code (*_gl.cpp) compiled against gl11/include, the OpenGL 1.1 layer over WebGL 2;
+#   - platform/fsound_web.cpp (Web Audio), platform/process_web.cpp (the page stops, nothing exits),
+#     app/loading_web.cpp (the loader's steps between frames, no threads) for their native twins;
+#   - web/main_web.cpp, the page's driver of the show, for app/main.cpp.
+# The asset pack and the overlay's font come from a native build (TEASER_PACK_DIR), packed into one
+# data file that both programs' pages preload.
+
+set(TEASER_PACK_DIR "" CACHE PATH "A native build directory that holds models/, sound/ and fonts/")
+if(NOT EXISTS "${TEASER_PACK_DIR}/models" OR NOT EXISTS "${TEASER_PACK_DIR}/fonts/overlay18.bmp")
+    message(FATAL_ERROR "TEASER_PACK_DIR must name a native build with the asset pack and the overlay font "
+                        "(targets asset_pack and overlay_font); got '${TEASER_PACK_DIR}'")
+endif()
+
+set(web_source_dirs app assets scenery actors screens paths audio log platform)
+# Files the page cannot use: the window checks over X, and the native twins of the web files.
+set(web_left_out app/main.cpp platform/display_check_gl.cpp platform/window_identity_gl.cpp platform/fsound.cpp
+    platform/process.cpp app/loading.cpp platform/prompt.cpp platform/loader_thread.cpp)
+set(web_logic_sources)
+set(web_render_sources)
+foreach(dir IN LISTS web_source_dirs)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(src IN LISTS dir_sources)
+        file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${src})
+        get_filename_component(name ${src} NAME)
+        if(relative IN_LIST web_left_out OR name MATCHES "^(variant|frame_check)_")
+            continue()
+        endif()
+        if(name MATCHES "_gl\\.cpp$")
+            list(APPEND web_render_sources ${src})
+        else()
+            list(APPEND web_logic_sources ${src})
+        endif()
+    endforeach()
+endforeach()
+
+# emcc's link step runs node tools, which find Debian's node modules only on NODE_PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
+add_library(teaser_logic STATIC ${web_logic_sources})
+target_include_directories(teaser_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+teaser_warnings(teaser_logic)
+# The pack lies in the page's file system, at the root: the working directory.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/platform/data_dir.cpp
+    PROPERTIES COMPILE_DEFINITIONS "TEASER_DATA_FROM_PROGRAMS=\"../share/teaser\"")
+
+file(GLOB gl11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gl11/*.cpp)
+add_library(gl11 STATIC ${gl11_sources})
+target_link_libraries(gl11 PUBLIC teaser_logic)
+teaser_warnings(gl11)
+
+add_library(teaser_render STATIC ${web_render_sources})
+target_include_directories(teaser_render BEFORE PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/gl11/include)
+target_link_libraries(teaser_render PUBLIC teaser_logic gl11)
+teaser_warnings(teaser_render)
+
+# The page's driver plays the show on a fixed clock for its tests with the recorder's pieces.
+set(web_record_sources ${CMAKE_CURRENT_SOURCE_DIR}/record/frame_clock.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/record/scripted_show.cpp ${CMAKE_CURRENT_SOURCE_DIR}/record/script.cpp)
+
+set(web_link_options -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+foreach(program teaser teaser_accum)
+    if(program STREQUAL "teaser")
+        set(variant_source ${CMAKE_CURRENT_SOURCE_DIR}/app/variant_feedback_gl.cpp)
+    else()
+        set(variant_source ${CMAKE_CURRENT_SOURCE_DIR}/app/variant_accum_gl.cpp)
+    endif()
+    add_executable(${program} web/main_web.cpp ${variant_source} ${web_record_sources})
+    target_link_libraries(${program} PRIVATE teaser_render)
+    target_link_options(${program} PRIVATE ${web_link_options})
+    teaser_warnings(${program})
+endforeach()
+
+# One data file for both pages: the pack and the font, preloaded into the page's file system.
+find_program(FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
+set(web_data ${CMAKE_CURRENT_BINARY_DIR}/teaser.data)
+add_custom_command(OUTPUT ${web_data} ${CMAKE_CURRENT_BINARY_DIR}/teaser.data.js
+    COMMAND ${FILE_PACKAGER} teaser.data --preload ${TEASER_PACK_DIR}/models@/models
+        ${TEASER_PACK_DIR}/sound@/sound ${TEASER_PACK_DIR}/fonts@/fonts --js-output=teaser.data.js
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DEPENDS ${TEASER_PACK_DIR}/models/terrain.3DS ${TEASER_PACK_DIR}/sound/rage.mp3
+        ${TEASER_PACK_DIR}/fonts/overlay18.bmp
+    COMMENT "Packing the asset pack for the page (teaser.data)"
+    VERBATIM)
+# The page itself, hand-written: the one page serves both programs (?variant=accum).
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html COPYONLY)
+add_custom_target(web_data ALL DEPENDS ${web_data})
