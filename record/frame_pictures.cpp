@@ -2,6 +2,7 @@
 #include "record/frame_pictures.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace record {
 
@@ -42,4 +43,17 @@ bool writePpm(const std::string &path, const Picture &picture) {
     return std::fclose(f) == 0 && written;
 }
 
-} // namespace record
+bool readPpm(const std::string& path, Picture& picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P6" || maxValue != 255 ||
+        picture.width <= 0 || picture.height <= 0 || picture.width > 16384 || picture.height > 16384)
+        return false;
+    in.get();  // the one white-space character before the samples
+    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(picture.rgb.data()),
+                                     static_cast<std::streamsize>(picture.rgb.size())));
+}
+
+}  // namespace record

@@ -20,5 +20,7 @@ Picture uprightPicture(const std::vector<uint8_t> &bottomUpRgba, int width, int 
 uint64_t frameHash(const std::vector<uint8_t> &rgb);
 // The picture as a binary PPM file; false when it cannot be written.
 bool writePpm(const std::string &path, const Picture &picture);
+// A binary PPM file of 8-bit samples as writePpm writes it; false when it cannot be read as one.
+bool readPpm(const std::string &path, Picture &picture);
 
 } // namespace record
