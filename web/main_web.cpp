@@ -28,12 +28,11 @@
 
 namespace {
 
-constexpr int windowWidth = 800;
-constexpr int windowHeight = 600;
 constexpr int fixedFps = 60;
 constexpr unsigned variantAccumBit = 4;  // GLUT_ACCUM in the variant's display mode
 
 struct Settings {
+    int width = 800, height = 600;  // the window's size in pixels (the programs' first window)
     bool fixedClock = false;
     int holdLoading = 0;
     bool bench = false;
@@ -84,6 +83,8 @@ std::vector<uint8_t> pixels;
 
 Settings readSettings() {
     Settings s;
+    s.width = teaser_setting_int("width", s.width);
+    s.height = teaser_setting_int("height", s.height);
     s.fixedClock = teaser_setting_int("fixedClock", 0) != 0;
     s.holdLoading = teaser_setting_int("holdLoading", s.fixedClock ? fixedFps : 0);
     s.bench = teaser_setting_int("bench", 0) != 0;
@@ -135,7 +136,7 @@ EM_BOOL onKeyPress(int, const EmscriptenKeyboardEvent* event, void*) {
 
 void startShow() {
     show::start();
-    show::resize(windowWidth, windowHeight);
+    show::resize(settings.width, settings.height);
     if (settings.fixedClock) {
         std::vector<record::ScriptKey> keys;
         if (settings.wholeScript)
@@ -149,7 +150,7 @@ void startShow() {
 // the start of its drawing to the end of a read-back of one pixel, which waits for the drawing.
 void runBench() {
     show::start();
-    show::resize(windowWidth, windowHeight);
+    show::resize(settings.width, settings.height);
     for (char key : settings.benchKeys)
         show::key(static_cast<unsigned char>(key));
     const double loadStart = emscripten_get_now();
@@ -232,9 +233,9 @@ int main() {
         teaser_page_failed("This browser gives the page no WebGL 2 context, which the show draws with.");
         return 1;
     }
-    emscripten_set_canvas_element_size("#canvas", windowWidth, windowHeight);
+    emscripten_set_canvas_element_size("#canvas", settings.width, settings.height);
     std::string error;
-    if (!gl11::start(windowWidth, windowHeight, (variant::displayMode() & variantAccumBit) != 0, error) ||
+    if (!gl11::start(settings.width, settings.height, (variant::displayMode() & variantAccumBit) != 0, error) ||
         !gl11::loadBitmapFont("fonts/overlay18.bmp", "fonts/overlay18.txt", error)) {
         teaser_page_failed(("The show cannot draw here: " + error).c_str());
         return 1;

@@ -61,6 +61,10 @@ teaser_warnings(teaser_render)
 set(web_record_sources ${CMAKE_CURRENT_SOURCE_DIR}/record/frame_clock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/record/scripted_show.cpp ${CMAKE_CURRENT_SOURCE_DIR}/record/script.cpp)
 
+# The folder to put on a web server: the page, the programs, the data file.
+set(web_site ${CMAKE_CURRENT_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${web_site})
+
 set(web_link_options -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 foreach(program teaser teaser_accum)
@@ -70,6 +74,7 @@ foreach(program teaser teaser_accum)
         set(variant_source ${CMAKE_CURRENT_SOURCE_DIR}/app/variant_accum_gl.cpp)
     endif()
     add_executable(${program} web/main_web.cpp ${variant_source} ${web_record_sources})
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site})
     target_link_libraries(${program} PRIVATE teaser_render)
     target_link_options(${program} PRIVATE ${web_link_options})
     teaser_warnings(${program})
@@ -77,15 +82,15 @@ endforeach()
 
 # One data file for both pages: the pack and the font, preloaded into the page's file system.
 find_program(FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
-set(web_data ${CMAKE_CURRENT_BINARY_DIR}/teaser.data)
-add_custom_command(OUTPUT ${web_data} ${CMAKE_CURRENT_BINARY_DIR}/teaser.data.js
+set(web_data ${web_site}/teaser.data)
+add_custom_command(OUTPUT ${web_data} ${web_site}/teaser.data.js
     COMMAND ${FILE_PACKAGER} teaser.data --preload ${TEASER_PACK_DIR}/models@/models
         ${TEASER_PACK_DIR}/sound@/sound ${TEASER_PACK_DIR}/fonts@/fonts --js-output=teaser.data.js
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    WORKING_DIRECTORY ${web_site}
     DEPENDS ${TEASER_PACK_DIR}/models/terrain.3DS ${TEASER_PACK_DIR}/sound/rage.mp3
         ${TEASER_PACK_DIR}/fonts/overlay18.bmp
     COMMENT "Packing the asset pack for the page (teaser.data)"
     VERBATIM)
 # The page itself, hand-written: the one page serves both programs (?variant=accum).
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html COPYONLY)
 add_custom_target(web_data ALL DEPENDS ${web_data})

@@ -1,0 +1,142 @@
+// tests/web/support.js -- what the page tests share: the web folder served on 127.0.0.1, headless
+// Chromium with WebGL 2 (SwiftShader), the page opened with its settings, and its pictures.
+//
+// The web folder is TEASER_WEB_SITE; Chromium is the system's (/usr/bin/chromium), driven by
+// puppeteer-core, which downloads no browser of its own.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const site = process.env.TEASER_WEB_SITE;
+if (!site || !fs.existsSync(path.join(site, "index.html")))
+    throw new Error("TEASER_WEB_SITE must name the web folder (scripts/web.sh builds it)");
+
+const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+               ".data": "application/octet-stream"};
+
+// Serves `root` on 127.0.0.1 on a port of the system's choice; `leaveOut` lists files to answer
+// with 404, as a host that lacks them would.
+function serve(root, leaveOut = []) {
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname).replace(/^\/+/, "");
+        const file = path.join(root, name || "index.html");
+        if (!file.startsWith(root) || leaveOut.includes(path.basename(file)) || !fs.existsSync(file) ||
+            fs.statSync(file).isDirectory()) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// Headless Chromium as the tests need it: WebGL 2 through SwiftShader, frames as fast as it draws
+// them, no network traffic of its own, a fresh profile.
+async function launch() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "teaser-chromium-"));
+    const browser = await puppeteer.launch({
+        executablePath: "/usr/bin/chromium",
+        headless: true,
+        userDataDir: profile,
+        args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-frame-rate-limit",
+               "--disable-gpu-vsync", "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required"],
+    });
+    browser.on("disconnected", () => fs.rmSync(profile, {recursive: true, force: true}));
+    return browser;
+}
+
+// Opens the page with `query` and collects what it says: console lines, errors in its console and
+// uncaught page errors.
+async function open(browser, server, query, before) {
+    const page = await browser.newPage();
+    const said = {lines: [], errors: []};
+    page.on("console", (message) => {
+        said.lines.push(message.text());
+        if (message.type() === "error") said.errors.push(message.text());
+    });
+    page.on("pageerror", (error) => said.errors.push(String(error)));
+    if (before) await before(page);
+    const port = server.address().port;
+    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load"});
+    return {page, said};
+}
+
+// Waits until the page's program runs and answers the full-screen question with No.
+async function startShow(page) {
+    await page.waitForFunction("window.teaserReady === true || window.teaserProblem", {timeout: 120000});
+    const problem = await page.evaluate("window.teaserProblem || null");
+    if (problem) throw new Error("the page says: " + problem);
+    await page.keyboard.press("n");
+    await page.waitForFunction("Module.ccall('teaser_started', 'number', [], []) === 1", {timeout: 60000});
+}
+
+function call(page, name, type = "number") {
+    return page.evaluate((n, t) => Module.ccall(n, t, [], []), name, type);
+}
+
+// On the fixed clock: lets the show run up to and including frame `frame`, and waits for it.
+async function runTo(page, frame) {
+    await page.evaluate((f) => { Module.frameLimit = f; }, frame);
+    await page.waitForFunction((f) => Module.ccall("teaser_fixed_frame", "number", [], []) > f,
+                               {timeout: 600000, polling: 50}, frame);
+}
+
+// The window's last picture as {width, height, rgb}, top row first (as PPM files hold it).
+async function picture(page) {
+    const data = await page.evaluate(() => {
+        const pointer = Module.ccall("teaser_read_window", "number", [], []);
+        const width = Module.ccall("teaser_window_width", "number", [], []);
+        const height = Module.ccall("teaser_window_height", "number", [], []);
+        const rgba = Module.HEAPU8.subarray(pointer, pointer + width * height * 4);
+        const rgb = new Array(width * height * 3);
+        for (let y = 0; y < height; ++y)
+            for (let x = 0; x < width; ++x)
+                for (let k = 0; k < 3; ++k)
+                    rgb[((height - 1 - y) * width + x) * 3 + k] = rgba[(y * width + x) * 4 + k];
+        return {width, height, rgb};
+    });
+    return {width: data.width, height: data.height, rgb: Uint8Array.from(data.rgb)};
+}
+
+function readPpm(file) {
+    const bytes = fs.readFileSync(file);
+    const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString("latin1"));
+    if (!header) throw new Error(file + " is not a PPM file");
+    const width = Number(header[1]), height = Number(header[2]);
+    return {width, height, rgb: bytes.subarray(header[0].length, header[0].length + width * height * 3)};
+}
+
+function writePpm(file, p) {
+    fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${p.width} ${p.height}\n255\n`), Buffer.from(p.rgb)]));
+}
+
+// How far two pictures lie apart in rows top to bottom: the mean difference of a channel, the
+// largest, and the share of pixels with a channel off by more than 32.
+function difference(a, b, top = 0, bottom = a.height) {
+    let sum = 0, largest = 0, off = 0;
+    const begin = top * a.width * 3, end = bottom * a.width * 3;
+    for (let p = begin; p < end; p += 3) {
+        let most = 0;
+        for (let k = 0; k < 3; ++k) {
+            const d = Math.abs(a.rgb[p + k] - b.rgb[p + k]);
+            sum += d;
+            most = Math.max(most, d);
+        }
+        largest = Math.max(largest, most);
+        if (most > 32) ++off;
+    }
+    return {mean: sum / (end - begin), largest, share: off / ((end - begin) / 3)};
+}
+
+function luma(p, x, y) {
+    const i = (y * p.width + x) * 3;
+    return (p.rgb[i] * 299 + p.rgb[i + 1] * 587 + p.rgb[i + 2] * 114) / 1000;
+}
+
+module.exports = {site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma};
