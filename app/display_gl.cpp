@@ -65,14 +65,15 @@ void drawBlurCaptureScene() {
         secondActor->draw(lightPosition, false);
 }
 
-void drawDriveFrame() {
+}  // namespace
+
+void drawDriveScene() {
     if (camera)
         camera->applyView();
-    // Seen from above the ground, the volumes' parts below its lowest point are hidden by it. Without
-    // the terrain, or from below, they show, and stay whole.
-    if (shadowsEnabled && drawTerrain && terrain && terrain->hasFloor && camera &&
-        camera->eye.y > terrain->floorHeight)
-        limitShadowVolumesToFloor(terrain->floorHeight);
+    // Where the drawn ground provably hides the volumes' parts below its lowest point, they are cut
+    // there; without the terrain, or where it ends or has a hole in view, they stay whole.
+    if (shadowsEnabled && drawTerrain && terrain)
+        limitShadowVolumesToFloor(terrain->ground);
     else
         unlimitShadowVolumes();
 
@@ -98,7 +99,12 @@ void drawDriveFrame() {
         drawWorldAxes();
     if (showPathDebug && street2Path)
         street2Path->drawDebug();
+}
 
+namespace {
+
+void drawDriveFrame() {
+    drawDriveScene();
     glLoadIdentity();
     applyIdentityView();
     drawFramesPerSecond();
