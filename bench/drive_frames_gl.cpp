@@ -7,8 +7,11 @@
 // --warmup frames are drawn untimed (the blur's history), then --frames frames are timed from the
 // start of the display call to the end of glFinish after the swap.
 //
-// Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame and "peak_rss_kb <kB>" on
-// standard output.
+// Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame, "peak_rss_kb <kB>" and, with
+// shadows on, how the timed frames drew their shadow volumes on standard output:
+// "shadow_cut_frames <n>" (every volume cut below the ground), "shadow_whole_volume_frames <n>"
+// (the cut allowed, but a volume reaching past the ground's edge drawn whole) and
+// "shadow_refused_frames <n> <reason counts>" (every volume whole).
 //
 // With --whole-show, plays the recorder's whole-show script instead (the titles, d, the loader
 // thread behind the loading texts, the drive, Escape and the end screen, which ends the process)
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/shadow_bounds.h"
 #include "app/drive.h"
 #include "app/gl_setup.h"
 #include "app/load_jobs.h"
@@ -101,6 +105,33 @@ bool setRow(const std::string& row) {
            row == "no-terrain" || row == "empty";
 }
 
+// How the drive frames drawn so far drew their shadow volumes.
+struct ShadowCutCount {
+    long cut = 0, wholeVolume = 0, refused = 0;
+    long refusedFor[5] = {};  // by FloorCutRefusal
+
+    // After a drive frame with shadows on.
+    void add() {
+        ScreenRect rect;
+        const FloorCut frameCut = shadowVolumesCut();
+        if (shadowVolumesTouched(rect))
+            ++cut;
+        else if (frameCut.allowed())
+            ++wholeVolume;
+        else {
+            ++refused;
+            ++refusedFor[static_cast<int>(frameCut.refusal)];
+        }
+    }
+    void print() const {
+        std::printf("shadow_cut_frames %ld\nshadow_whole_volume_frames %ld\n", cut, wholeVolume);
+        std::printf("shadow_refused_frames %ld no-ground %ld unusual-view %ld ground-near-eye %ld "
+                    "not-over-one-layer %ld\n",
+                    refused, refusedFor[1], refusedFor[2], refusedFor[3], refusedFor[4]);
+    }
+};
+ShadowCutCount shadowCuts;
+
 bool reshaped = false;
 void onBenchReshape(int width, int height) {
     onReshape(width, height);
@@ -156,6 +187,8 @@ void printPeakMemory() {
     std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
 }
 
+void printShadowCuts() { shadowCuts.print(); }
+
 // The whole show on the fixed clock, the script's keys at their times. Returns only on a fault:
 // the end screen ends the process, and printPeakMemory runs at that exit.
 int playWholeShow(int every) {
@@ -165,6 +198,8 @@ int playWholeShow(int every) {
         return 1;
     }
     std::atexit(printPeakMemory);
+    if (shadowsEnabled)
+        std::atexit(printShadowCuts);
     size_t nextKey = 0;
     const double startMs = platform::milliseconds();
     // The last key is Escape; the end screen's fly-in and hold then take some hundreds of frames.
@@ -174,8 +209,12 @@ int playWholeShow(int every) {
         advanceFrame();
         while (nextKey < script.keys.size() && platform::milliseconds() - startMs >= script.keys[nextKey].atMs)
             onKeyboard(script.keys[nextKey++].key, 0, 0);
-        if (screenState != Drive || frame % every == 0)
+        if (screenState != Drive || frame % every == 0) {
+            const bool drive = screenState == Drive;
             onDisplay();
+            if (drive && shadowsEnabled)
+                shadowCuts.add();
+        }
     }
     std::fprintf(stderr, "drive_frames: the show did not end within %ld frames\n", maxFrames);
     return 1;
@@ -236,6 +275,8 @@ int main(int argc, char** argv) {
         if (timed < 0)
             continue;
         std::printf("frame_ms %.3f\n", ms);
+        if (shadowsEnabled && !empty)
+            shadowCuts.add();
         if (o.hashes)
             std::printf("frame_hash %016llx\n", static_cast<unsigned long long>(hashFrame(readFrame(o.width, o.height))));
         if (timed == o.dumpFrame && !dumpFrame(o.width, o.height, o.dumpPath)) {
@@ -244,5 +285,7 @@ int main(int argc, char** argv) {
         }
     }
     printPeakMemory();
+    if (shadowsEnabled && !empty)
+        shadowCuts.print();
     return 0;
 }
