@@ -62,19 +62,21 @@ struct FloorCut {
 };
 
 // The licence for a frame: `view` the camera's world-to-eye matrix, `projection` eye to clip.
-// Allowed when the ground sheet lies once over the eye and stays below the eye and the four corners
-// of the near plane wherever it meets the disc round the eye that holds them; with an eye above a
-// single unbroken sheet, a line of sight that goes down through the plane y = floorY within the
-// sheet's clearance starts above the sheet and ends below it, so it passes through it, and the
-// sheet's faces there face the eye and are drawn.
+// Allowed when the eye lies over exactly one layer of the ground sheet, and the sheet stays below
+// the eye and the four corners of the near plane wherever it meets the disc round the eye that
+// holds them. Within the clearance the sheet is then one unbroken surface below the eye: a line of
+// sight that goes down through the plane y = floorY there starts above the surface and ends below
+// it, so it passes through it, beyond the near plane, where the sheet's faces face the eye and are
+// drawn.
 FloorCut planFloorCut(const GroundSheet& ground, const double view[16], const double projection[16]);
 
-// As volumeBounds above, and `reach`: the largest xz distance from the eye at which a line of sight
-// to a point of the quads below floorY - shadowFloorMargin inside the view crosses the plane
+// As volumeBounds above, and `reach`: a bound on the xz distance from the eye at which a line of
+// sight to a point of the quads below floorY - shadowFloorMargin inside the view crosses the plane
 // y = floorY, widened by what a pixel's width of the line's direction moves it (a rasteriser may
-// place a fragment a fraction of a pixel away). The volume's cut is exact when reach is below the
-// cut's clearance (cutIsExact); `view.floorPlane` must be the plane y = floorY - shadowFloorMargin.
-// With a cut that is not allowed, reach is infinity.
+// place a fragment a fraction of a pixel away). A quad's part that crosses within the clearance in
+// front of the eye is not cut to the view's sides first. The volume's cut is exact when reach is
+// below the cut's clearance (cutIsExact); `view.floorPlane` must be the plane
+// y = floorY - shadowFloorMargin. With a cut that is not allowed, reach is infinity.
 bool volumeBounds(const std::vector<ShadowQuad>& quads, const VolumeView& view, const FloorCut& cut,
                   int padding, ScreenRect& out, double& reach);
 // True when every line of sight to the volume's parts below the floor crosses the floor within the

@@ -277,6 +277,10 @@ const ReachCase reachCases[] = {
     // The same volume, the eye farther in: its lines of sight still cross the floor beyond it.
     {"PastTheEdgeFromFarther", {1.5, 10, 2.5}, {1.5, 0, -30},
      {{-1, 1, -45}, {-1, -20, -145}, {1, 1, -45}, {1, -20, -145}}, false},
+    // Steeply down, 25 units ahead, seen from 5 units inside the edge behind the eye: the lines of
+    // sight to its parts just below the floor cross it about 24 units away, beyond the clearance.
+    {"CloseBelowTheFloorFarAway", {1.5, 10, 45}, {1.5, 0, 10},
+     {{-1, 1, 20}, {-1, -99, 19}, {1, 1, 20}, {1, -99, 19}}, false},
     // Behind the eye: nothing of it is in view.
     {"BehindTheEye", {1.5, 10, -35}, {1.5, 0, -60},
      {{-1, 1, 10}, {-1, -20, 110}, {1, 1, 10}, {1, -20, 110}}, true},
