@@ -2,6 +2,7 @@
 #include "scenery/ground_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -42,18 +43,11 @@ uint64_t hashPosition(Vec3 v) {
 
 bool samePosition(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// An up-facing face of the model: its three corners in the model's corner array.
-struct Candidate {
-    const Vec3* corner;
-    double area;  // in the xz plane
-};
-
-// Edge k of a face (from its corner k to corner k + 1), with a hash that is the same for both
-// directions of travel.
-struct EdgeUse {
-    uint64_t hash;
-    uint32_t use;  // face * 3 + k
-};
+// Twice the area in the xz plane of the triangle a, b, c: positive when it winds counter-clockwise
+// seen from above.
+double upArea(const Vec3* c) {
+    return (double(c[1].z) - c[0].z) * (double(c[2].x) - c[0].x) - (double(c[1].x) - c[0].x) * (double(c[2].z) - c[0].z);
+}
 
 // The y of the cross product (b - a) x (p - a) of xz points: twice the signed area of a, b, p,
 // positive when p lies to the left of a -> b as the sheet's faces wind.
@@ -69,24 +63,32 @@ int findRoot(std::vector<int>& parent, int i) {
     return i;
 }
 
-double segmentDistance(const GroundSheet::Segment& s, double x, double z) {
+double squaredSegmentDistance(const GroundSheet::Segment& s, double x, double z) {
     const double dx = s.x1 - s.x0, dz = s.z1 - s.z0;
     const double length2 = dx * dx + dz * dz;
     double t = length2 > 0 ? ((x - s.x0) * dx + (z - s.z0) * dz) / length2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(s.x0 + t * dx - x, s.z0 + t * dz - z);
+    const double ex = s.x0 + t * dx - x, ez = s.z0 + t * dz - z;
+    return ex * ex + ez * ez;
 }
 
 }  // namespace
 
 GroundSheet::GroundSheet(const Model3ds& model, float floorHeight) : floor(floorHeight) {
-    std::vector<Candidate> up;
+    // The up-facing faces, object by object: object `o`'s are up[upStart[o]] to up[upStart[o + 1]].
+    struct UpFace {
+        uint32_t object, face;
+    };
+    const int objectCount = existingObjects(model);
+    std::vector<UpFace> up;
+    std::vector<size_t> upStart(static_cast<size_t>(objectCount) + 1, 0);
     size_t total = 0;
-    for (int i = 0; i < existingObjects(model); ++i)
+    for (int i = 0; i < objectCount; ++i)
         total += static_cast<size_t>(std::max(model.objects[i].faceCount, 0));
     up.reserve(total);
-    for (int i = 0; i < existingObjects(model); ++i) {
+    for (int i = 0; i < objectCount; ++i) {
         const MeshObject& object = model.objects[i];
+        upStart[i] = up.size();
         if (object.faceCount <= 0 || !object.cornerVertices)
             continue;
         for (int f = 0; f < object.faceCount; ++f) {
@@ -101,67 +103,141 @@ GroundSheet::GroundSheet(const Model3ds& model, float floorHeight) : floor(floor
             const double bx = double(c[2].x) - c[0].x, by = double(c[2].y) - c[0].y,
                          bz = double(c[2].z) - c[0].z;
             const double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-            if (!(ny > minimumUpness * std::sqrt(nx * nx + ny * ny + nz * nz)))
-                continue;
-            up.push_back({c, ny / 2});
+            if (ny > 0 && ny * ny > minimumUpness * minimumUpness * (nx * nx + ny * ny + nz * nz))
+                up.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(f)});
         }
     }
+    upStart[objectCount] = up.size();
     if (up.empty())
         return;
-    auto start = [&up](uint32_t use) { return up[use / 3].corner[use % 3]; };
-    auto finish = [&up](uint32_t use) { return up[use / 3].corner[(use % 3 + 1) % 3]; };
-
-    // One sort of the edges by hash brings each edge's uses together (a hash that two different
-    // edges share is told apart by their positions below).
-    std::vector<EdgeUse> uses(up.size() * 3);
-    for (uint32_t u = 0; u < uses.size(); ++u)
-        uses[u] = {mix(hashPosition(start(u)) + hashPosition(finish(u))), u};
-    std::sort(uses.begin(), uses.end(), [](const EdgeUse& a, const EdgeUse& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.use < b.use;
-    });
+    // An edge use is face * 3 + k: the edge of up-face `face` from its corner k to corner k + 1.
+    auto corners = [&](uint32_t f) {
+        return &model.objects[up[f].object].cornerVertices[static_cast<size_t>(up[f].face) * 3];
+    };
+    auto start = [&](uint32_t use) { return corners(use / 3)[use % 3]; };
+    auto finish = [&](uint32_t use) { return corners(use / 3)[(use % 3 + 1) % 3]; };
 
     // Faces that share an edge join one group. Every face winds counter-clockwise seen from
     // above, so two faces that run along their shared edge in opposite directions lie on opposite
-    // sides of it: the sheet goes on across it. An edge with one face, with two running the same
-    // way (a fold) or with more than two is where the number of layers changes: an open edge.
+    // sides of it: the sheet goes on across it, and the number of layers stays the same. An edge
+    // with one face, with two that run the same way (a fold) or with more than two is where that
+    // number may change: an open edge.
     std::vector<int> parent(up.size());
     std::iota(parent.begin(), parent.end(), 0);
-    std::vector<uint32_t> openEdges, edge;
-    auto sameEdge = [&](uint32_t u, uint32_t v) {
-        return (samePosition(start(u), start(v)) && samePosition(finish(u), finish(v))) ||
-               (samePosition(start(u), finish(v)) && samePosition(finish(u), start(v)));
+    std::vector<uint32_t> openEdges;  // one use of each open edge
+    auto join = [&](const std::vector<uint32_t>& edge) {
+        for (uint32_t v : edge)
+            parent[findRoot(parent, static_cast<int>(v / 3))] = findRoot(parent, static_cast<int>(edge[0] / 3));
+        if (edge.size() != 2 || samePosition(start(edge[0]), start(edge[1])))
+            openEdges.push_back(edge[0]);
     };
-    for (size_t i = 0; i < uses.size();) {
-        size_t end = i + 1;
-        while (end < uses.size() && uses[end].hash == uses[i].hash)
-            ++end;
-        // Within one hash, the uses of each edge in turn.
-        for (size_t a = i; a < end; ++a) {
-            if (uses[a].hash != uses[i].hash)
+
+    // Within an object, faces that share corner numbers share the edge; the rest of the uses,
+    // alone in their object, are matched by position below (texture seams, edges between objects,
+    // faces whose corner numbers are out of range).
+    std::vector<uint32_t> loose, edge, incidence, incident;
+    std::vector<std::array<int, 4>> numbers;  // each up-face's corner numbers, the first repeated
+    for (int o = 0; o < objectCount; ++o) {
+        const MeshObject& object = model.objects[o];
+        const size_t first = upStart[o], last = upStart[o + 1];
+        if (first == last)
+            continue;
+        numbers.resize(last - first);
+        for (size_t f = first; f < last; ++f) {
+            const Face* face = object.faces ? &object.faces[up[f].face] : nullptr;
+            const bool inRange = face && faceInRange(object, *face);
+            for (int k = 0; k < 4; ++k)
+                numbers[f - first][k] = inRange ? face->vertexIndex[k % 3] : -1;
+        }
+        auto index = [&](size_t f, int k) { return numbers[f - first][k]; };
+        auto numbered = [&](size_t f) { return numbers[f - first][0] >= 0; };
+        // The up-faces at each vertex v: counted into incidence[v + 1], summed up to where v's
+        // faces end, then placed from there backwards, which leaves them from incidence[v + 1] to
+        // incidence[v + 2].
+        incidence.assign(static_cast<size_t>(object.vertexCount) + 2, 0);
+        for (size_t f = first; f < last; ++f)
+            if (numbered(f))
+                for (int k = 0; k < 3; ++k)
+                    ++incidence[static_cast<size_t>(index(f, k)) + 1];
+        for (size_t v = 1; v < incidence.size(); ++v)
+            incidence[v] += incidence[v - 1];
+        incident.resize(incidence.back());
+        for (size_t f = last; f-- > first;)
+            if (numbered(f))
+                for (int k = 0; k < 3; ++k)
+                    incident[--incidence[static_cast<size_t>(index(f, k)) + 1]] = static_cast<uint32_t>(f);
+        for (size_t f = first; f < last; ++f) {
+            if (!numbered(f)) {
+                for (uint32_t k = 0; k < 3; ++k)
+                    loose.push_back(static_cast<uint32_t>(f * 3 + k));
                 continue;
-            edge.assign(1, uses[a].use);
-            for (size_t b = a + 1; b < end; ++b)
-                if (uses[b].hash == uses[i].hash && sameEdge(uses[a].use, uses[b].use)) {
-                    edge.push_back(uses[b].use);
-                    uses[b].hash = ~uses[i].hash;  // taken
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int i = index(f, k), j = index(f, k + 1);
+                edge.clear();
+                bool seenBefore = false;
+                for (uint32_t n = incidence[i + 1]; n < incidence[static_cast<size_t>(i) + 2]; ++n) {
+                    const size_t g = incident[n];
+                    const std::array<int, 4>& c = numbers[g - first];
+                    for (int m = 0; m < 3; ++m) {
+                        const int a = c[m], b = c[m + 1];
+                        if ((a == i && b == j) || (a == j && b == i)) {
+                            edge.push_back(static_cast<uint32_t>(g * 3 + m));
+                            seenBefore = seenBefore || g < f;
+                        }
+                    }
                 }
-            for (uint32_t v : edge)
-                parent[findRoot(parent, v / 3)] = findRoot(parent, edge[0] / 3);
-            const bool continues = edge.size() == 2 && samePosition(start(edge[0]), finish(edge[1]));
-            if (!continues)
-                openEdges.push_back(edge[0]);
+                if (seenBefore)
+                    continue;  // handled from the first face that uses it
+                if (edge.size() == 1)
+                    loose.push_back(edge[0]);
+                else
+                    join(edge);
+            }
+        }
+    }
+    // The loose uses by position: one sort brings each edge's uses together (a key is the edge's
+    // hash, the same for both directions of travel, above the use's number; two edges that share
+    // a hash are told apart by their positions).
+    std::vector<uint64_t> keys(loose.size());
+    for (size_t n = 0; n < loose.size(); ++n)
+        keys[n] = (mix(hashPosition(start(loose[n])) + hashPosition(finish(loose[n]))) & 0xFFFFFFFF00000000ull) |
+                  loose[n];
+    std::sort(keys.begin(), keys.end());
+    std::vector<char> taken;
+    for (size_t i = 0; i < keys.size();) {
+        size_t end = i + 1;
+        while (end < keys.size() && keys[end] >> 32 == keys[i] >> 32)
+            ++end;
+        taken.assign(end - i, 0);
+        for (size_t a = i; a < end; ++a) {
+            if (taken[a - i])
+                continue;
+            const uint32_t u = static_cast<uint32_t>(keys[a]);
+            edge.assign(1, u);
+            for (size_t b = a + 1; b < end; ++b) {
+                const uint32_t v = static_cast<uint32_t>(keys[b]);
+                const bool same = (samePosition(start(u), start(v)) && samePosition(finish(u), finish(v))) ||
+                                  (samePosition(start(u), finish(v)) && samePosition(finish(u), start(v)));
+                if (!taken[b - i] && same) {
+                    edge.push_back(v);
+                    taken[b - i] = 1;
+                }
+            }
+            join(edge);
         }
         i = end;
     }
 
     // The group that reaches the floor and covers the most ground.
-    std::vector<double> area(up.size(), 0);
+    std::vector<float> area(up.size(), 0);
     std::vector<char> reachesFloor(up.size(), 0);
     for (size_t f = 0; f < up.size(); ++f) {
-        const int root = findRoot(parent, static_cast<int>(f));
-        area[root] += up[f].area;
+        const int root = parent[f] = findRoot(parent, static_cast<int>(f));
+        const Vec3* c = corners(static_cast<uint32_t>(f));
+        area[root] += static_cast<float>(upArea(c));
         for (int k = 0; k < 3; ++k)
-            reachesFloor[root] |= up[f].corner[k].y == floorHeight;
+            reachesFloor[root] |= c[k].y == floorHeight;
     }
     int chosen = -1;
     for (size_t r = 0; r < up.size(); ++r)
@@ -170,28 +246,15 @@ GroundSheet::GroundSheet(const Model3ds& model, float floorHeight) : floor(floor
     if (chosen < 0)
         return;
 
-    size_t count = 0;
-    for (size_t f = 0; f < up.size(); ++f)
-        count += findRoot(parent, static_cast<int>(f)) == chosen;
-    faces.reserve(count);
+    faces.reserve(static_cast<size_t>(std::count(parent.begin(), parent.end(), chosen)));
     for (size_t f = 0; f < up.size(); ++f) {
-        if (findRoot(parent, static_cast<int>(f)) != chosen)
+        if (parent[f] != chosen)
             continue;
-        SheetFace s;
-        const Vec3* c = up[f].corner;
-        for (int k = 0; k < 3; ++k) {
-            s.x[k] = c[k].x;
-            s.z[k] = c[k].z;
-        }
-        s.minX = std::min({s.x[0], s.x[1], s.x[2]});
-        s.maxX = std::max({s.x[0], s.x[1], s.x[2]});
-        s.minZ = std::min({s.z[0], s.z[1], s.z[2]});
-        s.maxZ = std::max({s.z[0], s.z[1], s.z[2]});
-        s.maxY = std::max({c[0].y, c[1].y, c[2].y});
-        faces.push_back(s);
+        const Vec3* c = corners(static_cast<uint32_t>(f));
+        faces.push_back({{c[0].x, c[1].x, c[2].x}, {c[0].z, c[1].z, c[2].z}, std::max({c[0].y, c[1].y, c[2].y})});
     }
     for (uint32_t u : openEdges)
-        if (findRoot(parent, u / 3) == chosen) {
+        if (parent[u / 3] == chosen) {
             const Vec3 a = start(u), b = finish(u);
             boundaryEdges.push_back({a.x, a.z, b.x, b.z});
         }
@@ -199,12 +262,12 @@ GroundSheet::GroundSheet(const Model3ds& model, float floorHeight) : floor(floor
 }
 
 void GroundSheet::buildGrid() {
-    double minX = faces[0].minX, maxX = faces[0].maxX, minZ = faces[0].minZ, maxZ = faces[0].maxZ;
+    double minX = faces[0].minX(), maxX = faces[0].maxX(), minZ = faces[0].minZ(), maxZ = faces[0].maxZ();
     for (const SheetFace& f : faces) {
-        minX = std::min<double>(minX, f.minX);
-        maxX = std::max<double>(maxX, f.maxX);
-        minZ = std::min<double>(minZ, f.minZ);
-        maxZ = std::max<double>(maxZ, f.maxZ);
+        minX = std::min<double>(minX, f.minX());
+        maxX = std::max<double>(maxX, f.maxX());
+        minZ = std::min<double>(minZ, f.minZ());
+        maxZ = std::max<double>(maxZ, f.maxZ());
     }
     const double width = maxX - minX, depth = maxZ - minZ;
     const double wanted = std::max<double>(1, static_cast<double>(faces.size()) / 2);
@@ -228,8 +291,9 @@ void GroundSheet::buildGrid() {
         }
         for (size_t f = 0; f < faces.size(); ++f) {
             const SheetFace& s = faces[f];
-            for (int j = cellZ(s.minZ); j <= cellZ(s.maxZ); ++j)
-                for (int i = cellX(s.minX); i <= cellX(s.maxX); ++i) {
+            const int i0 = cellX(s.minX()), i1 = cellX(s.maxX()), j0 = cellZ(s.minZ()), j1 = cellZ(s.maxZ());
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i) {
                     const size_t cell = static_cast<size_t>(j) * columns + i;
                     if (pass == 0)
                         ++cellStart[cell + 1];
@@ -241,11 +305,13 @@ void GroundSheet::buildGrid() {
 }
 
 int GroundSheet::cellX(double x) const {
-    return static_cast<int>(std::clamp(std::floor((x - gridX) / cellSize), 0.0, double(columns - 1)));
+    const double cell = (x - gridX) / cellSize;
+    return !(cell >= 1) ? 0 : cell >= columns ? columns - 1 : static_cast<int>(cell);
 }
 
 int GroundSheet::cellZ(double z) const {
-    return static_cast<int>(std::clamp(std::floor((z - gridZ) / cellSize), 0.0, double(rows - 1)));
+    const double cell = (z - gridZ) / cellSize;
+    return !(cell >= 1) ? 0 : cell >= rows ? rows - 1 : static_cast<int>(cell);
 }
 
 int GroundSheet::layersAt(double x, double z) const {
@@ -255,8 +321,8 @@ int GroundSheet::layersAt(double x, double z) const {
     int layers = 0;
     for (uint32_t n = cellStart[cell]; n < cellStart[cell + 1]; ++n) {
         const SheetFace& s = faces[cellFaces[n]];
-        if (x < s.minX - edgeTolerance || x > s.maxX + edgeTolerance || z < s.minZ - edgeTolerance ||
-            z > s.maxZ + edgeTolerance)
+        if (x < s.minX() - edgeTolerance || x > s.maxX() + edgeTolerance || z < s.minZ() - edgeTolerance ||
+            z > s.maxZ() + edgeTolerance)
             continue;
         double nearest = std::numeric_limits<double>::infinity();
         for (int k = 0; k < 3; ++k) {
@@ -284,7 +350,7 @@ double GroundSheet::highestNear(double x, double z, double radius) const {
             const size_t cell = static_cast<size_t>(j) * columns + i;
             for (uint32_t n = cellStart[cell]; n < cellStart[cell + 1]; ++n) {
                 const SheetFace& s = faces[cellFaces[n]];
-                if (s.maxX >= x0 && s.minX <= x1 && s.maxZ >= z0 && s.minZ <= z1)
+                if (s.maxX() >= x0 && s.minX() <= x1 && s.maxZ() >= z0 && s.minZ() <= z1)
                     highest = std::max<double>(highest, s.maxY);
             }
         }
@@ -296,6 +362,6 @@ double GroundSheet::distanceToBoundary(double x, double z) const {
         return 0;
     double nearest = std::numeric_limits<double>::infinity();
     for (const Segment& s : boundaryEdges)
-        nearest = std::min(nearest, segmentDistance(s, x, z));
-    return nearest;
+        nearest = std::min(nearest, squaredSegmentDistance(s, x, z));
+    return std::sqrt(nearest);
 }

@@ -6,6 +6,7 @@
 // the xz plane that the sheet covers exactly once, the sheet is one unbroken surface, drawn and
 // facing every eye above it, so a line of sight from such an eye down through it meets it first.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
     GroundSheet() = default;  // no sheet
     // The faces of `model`'s corner arrays (as the terrain draws them) whose winding normal points
     // up (y > 0: seen from above they are counter-clockwise, front faces), linked where two share
-    // an edge by exact positions, as the actors' neighbour search matches edges. Of the linked
+    // an edge: by corner numbers within an object, else by exact positions, as the actors'
+    // neighbour search matches edges (texture seams, edges between objects). Of the linked
     // groups that reach down to `floorHeight` (a corner at exactly that height), the one covering
     // the largest area of the xz plane is the sheet: the ground itself, not the small up-facing
     // pieces that stand on it (tree trunks, the hidden triangles inside walls), which would lie
@@ -54,7 +56,11 @@ private:
     // The corners as drawn (floats), read in double precision.
     struct SheetFace {
         float x[3], z[3];
-        float minX, maxX, minZ, maxZ, maxY;
+        float maxY;
+        float minX() const { return std::min({x[0], x[1], x[2]}); }
+        float maxX() const { return std::max({x[0], x[1], x[2]}); }
+        float minZ() const { return std::min({z[0], z[1], z[2]}); }
+        float maxZ() const { return std::max({z[0], z[1], z[2]}); }
     };
 
     void buildGrid();

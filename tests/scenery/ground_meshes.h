@@ -12,26 +12,41 @@ struct Triangle {
     Vec3 a, b, c;
 };
 
-// A model with one mesh object per list, each triangle with three vertices of its own (so faces
-// meet by position only, as across objects and texture seams), and its corner arrays built.
-inline Model3ds modelOf(const std::vector<std::vector<Triangle>>& objects) {
+// A model with one mesh object per list, and its corner arrays built. With `shareCorners`, the
+// corners of an object's triangles that lie at one position are one vertex (as exporters write a
+// mesh); without, each triangle has three vertices of its own (so faces meet by position only, as
+// across objects and texture seams).
+inline Model3ds modelOf(const std::vector<std::vector<Triangle>>& objects, bool shareCorners = false) {
     Model3ds model;
     for (const std::vector<Triangle>& triangles : objects) {
+        std::vector<Vec3> vertices;
+        std::vector<int> indices;
+        for (const Triangle& t : triangles)
+            for (const Vec3& corner : {t.a, t.b, t.c}) {
+                int found = -1;
+                for (size_t v = 0; shareCorners && v < vertices.size() && found < 0; ++v)
+                    if (vertices[v].x == corner.x && vertices[v].y == corner.y && vertices[v].z == corner.z)
+                        found = static_cast<int>(v);
+                if (found < 0) {
+                    found = static_cast<int>(vertices.size());
+                    vertices.push_back(corner);
+                }
+                indices.push_back(found);
+            }
         MeshObject object;
         const int count = static_cast<int>(triangles.size());
-        object.vertexCount = 3 * count;
+        object.vertexCount = static_cast<int>(vertices.size());
         object.faceCount = count;
-        object.vertices.reset(new Vec3[static_cast<size_t>(3 * count)]);
-        object.normals.reset(new Vec3[static_cast<size_t>(3 * count)]);
-        object.faces.reset(new Face[static_cast<size_t>(count)]);
-        for (int f = 0; f < count; ++f) {
-            const Vec3 corners[3] = {triangles[f].a, triangles[f].b, triangles[f].c};
-            for (int k = 0; k < 3; ++k) {
-                object.vertices[3 * f + k] = corners[k];
-                object.normals[3 * f + k] = {0, 1, 0};
-                object.faces[f].vertexIndex[k] = 3 * f + k;
-            }
+        object.vertices.reset(new Vec3[vertices.size()]);
+        object.normals.reset(new Vec3[vertices.size()]);
+        for (size_t v = 0; v < vertices.size(); ++v) {
+            object.vertices[v] = vertices[v];
+            object.normals[v] = {0, 1, 0};
         }
+        object.faces.reset(new Face[static_cast<size_t>(count)]);
+        for (int f = 0; f < count; ++f)
+            for (int k = 0; k < 3; ++k)
+                object.faces[f].vertexIndex[k] = indices[static_cast<size_t>(3 * f + k)];
         model.objects.push_back(std::move(object));
     }
     model.objectCount = static_cast<int>(model.objects.size());

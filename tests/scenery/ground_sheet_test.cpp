@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/scenery/ground_meshes.h"
@@ -95,11 +96,12 @@ const SheetCase sheetCases[] = {
     {"NotANumber", {joined(square(), {{{NAN, 0, 0}, {0, 0, 1}, {1, 0, 1}}})}, 0, 18, 24, 0.5, 0.25, 1, 2.5},
 };
 
-class GroundSheetTest : public ::testing::TestWithParam<SheetCase> {};
+// Each case twice: the triangles' corners shared within an object where they meet, or not.
+class GroundSheetTest : public ::testing::TestWithParam<std::tuple<SheetCase, bool>> {};
 
 TEST_P(GroundSheetTest, KeepsTheGroundItsEdgesAndItsLayers) {
-    const SheetCase& c = GetParam();
-    const GroundSheet sheet(modelOf(c.objects), c.floor);
+    const SheetCase& c = std::get<0>(GetParam());
+    const GroundSheet sheet(modelOf(c.objects, std::get<1>(GetParam())), c.floor);
     EXPECT_EQ(sheet.faceCount(), c.faces);
     EXPECT_EQ(sheet.empty(), c.faces == 0);
     EXPECT_NEAR(boundaryLength(sheet), c.boundaryLength, 1e-6);
@@ -110,9 +112,11 @@ TEST_P(GroundSheetTest, KeepsTheGroundItsEdgesAndItsLayers) {
         EXPECT_NEAR(sheet.distanceToBoundary(c.x, c.z), c.distance, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GroundSheetTest, ::testing::ValuesIn(sheetCases),
-                         [](const ::testing::TestParamInfo<SheetCase>& p) {
-                             return std::string(p.param.name);
+INSTANTIATE_TEST_SUITE_P(Table, GroundSheetTest,
+                         ::testing::Combine(::testing::ValuesIn(sheetCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<SheetCase, bool>>& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) ? "SharedCorners" : "OwnCorners");
                          });
 
 TEST(GroundSheetQueries, PointsOnAnEdgeAreUndecided) {
@@ -145,7 +149,7 @@ TEST(GroundSheetQueries, HighestNearTakesTheFacesWhoseBoundsMeetTheSquare) {
 
 TEST(GroundSheetQueries, AManyCelledGroundAnswersAsTheWholeDoes) {
     // Many faces, so the grid has many cells: every answer must still count every face.
-    const GroundSheet sheet(modelOf({grid(40, -100, 100, -50, 50, 2)}), 2);
+    const GroundSheet sheet(modelOf({grid(40, -100, 100, -50, 50, 2)}, true), 2);
     ASSERT_EQ(sheet.faceCount(), 3200u);
     EXPECT_EQ(sheet.boundary().size(), 160u);
     // A point in every cell, off its edges and its diagonal.
