@@ -12,18 +12,17 @@ namespace {
 
 constexpr GLint stencilReference = 1;
 constexpr GLuint stencilMask = 0xFFFFFFFF;
-// Below the floor by more than the depth buffer resolves at any distance in view, so no part of
-// a volume that could still pass the depth test against the ground is cut away.
-constexpr double floorMargin = 0.5;
 // Pixels around the bounds: a fragment is made where its centre lies inside a triangle.
 constexpr int boundsPadding = 2;
 
 bool volumesLimited = false;
-bool volumesBounded = false;  // every volume since the limit fitted a rectangle
+bool volumesBounded = false;  // every volume since the limit fitted a rectangle and was cut exactly
 double floorInEye[4] = {0, 0, 0, 1};
+FloorCut cut;  // the frame's licence, from the limit
 ScreenRect touched;
 
-// Scissors the coming volume to where its parts above the floor can land.
+// Scissors the coming volume to where its parts above the floor can land, if the ground hides
+// the rest of it; otherwise leaves it whole.
 void scissorToFloor(const std::vector<ShadowQuad>& quads) {
     VolumeView view;
     glGetDoublev(GL_MODELVIEW_MATRIX, view.modelView);
@@ -32,7 +31,8 @@ void scissorToFloor(const std::vector<ShadowQuad>& quads) {
     for (int i = 0; i < 4; ++i)
         view.floorPlane[i] = floorInEye[i];
     ScreenRect rect;
-    if (!volumeBounds(quads, view, boundsPadding, rect)) {
+    double reach = 0;
+    if (!volumeBounds(quads, view, cut, boundsPadding, rect, reach) || !cutIsExact(cut, reach)) {
         volumesBounded = false;
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -44,16 +44,24 @@ void scissorToFloor(const std::vector<ShadowQuad>& quads) {
 
 }  // namespace
 
-void limitShadowVolumesToFloor(float floorY) {
-    double viewMatrix[16];
+FloorCut limitShadowVolumesToFloor(const GroundSheet& ground) {
+    double viewMatrix[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
-    worldFloorInEye(viewMatrix, static_cast<double>(floorY) - floorMargin, floorInEye);
-    volumesLimited = true;
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    cut = planFloorCut(ground, viewMatrix, projection);
+    worldFloorInEye(viewMatrix, cut.floorY - shadowFloorMargin, floorInEye);
+    volumesLimited = cut.allowed();
     volumesBounded = true;
     touched = ScreenRect{};
+    return cut;
 }
 
-void unlimitShadowVolumes() { volumesLimited = false; }
+void unlimitShadowVolumes() {
+    volumesLimited = false;
+    cut = FloorCut{};
+}
+
+FloorCut shadowVolumesCut() { return cut; }
 
 bool shadowVolumesTouched(ScreenRect& rect) {
     rect = touched;

@@ -17,6 +17,10 @@ bool frameSwapped();
 // The view of the screens and overlays: from the origin down -z, y up, multiplied onto the
 // current matrix. Changes no other state.
 void applyIdentityView();
+// The drive frame up to its overlays: the camera's view, the blur capture, terrain, sky, the
+// actors with their shadow volumes, the blur layer, the darkening, axes and path debug lines, as
+// the scene objects and toggles say. The frame's overlays, flush and swap are left to the caller.
+void drawDriveScene();
 // Once, on the frame that has seen loading end: the drive's GL state, then the textures and
 // lists of terrain, second actor, lead actor and sky, in that order. Missing objects are skipped.
 void handOffToDrive();

@@ -111,15 +111,15 @@ void drawBlurCaptureScene() {
         secondActor->draw(lightPosition, false);
 }
 
-void drawDriveFrame() {
-    noteDriveFrame();
+}  // namespace
+
+void drawDriveScene() {
     if (camera)
         camera->applyView();
-    // Seen from above the ground, the volumes' parts below its lowest point are hidden by it. Without
-    // the terrain, or from below, they show, and stay whole.
-    if (shadowsEnabled && drawTerrain && terrain && terrain->hasFloor && camera &&
-        camera->eye.y > terrain->floorHeight)
-        limitShadowVolumesToFloor(terrain->floorHeight);
+    // Where the drawn ground provably hides the volumes' parts below its lowest point, they are cut
+    // there; without the terrain, or where it ends or has a hole in view, they stay whole.
+    if (shadowsEnabled && drawTerrain && terrain)
+        limitShadowVolumesToFloor(terrain->ground);
     else
         unlimitShadowVolumes();
 
@@ -145,7 +145,13 @@ void drawDriveFrame() {
         drawWorldAxes();
     if (showPathDebug && street2Path)
         street2Path->drawDebug();
+}
 
+namespace {
+
+void drawDriveFrame() {
+    noteDriveFrame();
+    drawDriveScene();
     glLoadIdentity();
     applyIdentityView();
     drawFramesPerSecond();

@@ -9,8 +9,11 @@
 // --warmup frames are drawn untimed (the blur's history), then --frames frames are timed from the
 // start of the display call to the end of glFinish after the swap.
 //
-// Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame and "peak_rss_kb <kB>" on
-// standard output.
+// Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame, "peak_rss_kb <kB>" and, with
+// shadows on, how the timed frames drew their shadow volumes on standard output:
+// "shadow_cut_frames <n>" (every volume cut below the ground), "shadow_whole_volume_frames <n>"
+// (the cut allowed, but a volume reaching past the ground's edge drawn whole) and
+// "shadow_refused_frames <n> <reason counts>" (every volume whole).
 //
 // With --whole-show, plays the recorder's whole-show script instead (the titles, d, the loader
 // thread behind the loading texts, the drive, Escape and the end screen, which ends the process)
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "app/show.h"
+#include "actors/shadow_bounds.h"
 #include "app/variant.h"
 #include "record/frame_clock.h"
 #include "record/frame_pictures.h"
@@ -104,6 +108,33 @@ bool rowKeys(const std::string &row, std::string &keys) {
     return false;
 }
 
+// How the drive frames drawn so far drew their shadow volumes.
+struct ShadowCutCount {
+    long cut = 0, wholeVolume = 0, refused = 0;
+    long refusedFor[5] = {};  // by FloorCutRefusal
+
+    // After a drive frame with shadows on.
+    void add() {
+        ScreenRect rect;
+        const FloorCut frameCut = shadowVolumesCut();
+        if (shadowVolumesTouched(rect))
+            ++cut;
+        else if (frameCut.allowed())
+            ++wholeVolume;
+        else {
+            ++refused;
+            ++refusedFor[static_cast<int>(frameCut.refusal)];
+        }
+    }
+    void print() const {
+        std::printf("shadow_cut_frames %ld\nshadow_whole_volume_frames %ld\n", cut, wholeVolume);
+        std::printf("shadow_refused_frames %ld no-ground %ld unusual-view %ld ground-near-eye %ld "
+                    "not-over-one-layer %ld\n",
+                    refused, refusedFor[1], refusedFor[2], refusedFor[3], refusedFor[4]);
+    }
+};
+ShadowCutCount shadowCuts;
+
 bool reshaped = false;
 void onBenchReshape(int width, int height) {
     show::resize(width, height);
@@ -130,6 +161,8 @@ void printPeakMemory() {
     std::printf("peak_rss_kb %ld\n", usage.ru_maxrss);
 }
 
+void printShadowCuts() { shadowCuts.print(); }
+
 // The whole show on the fixed clock, the script's keys at their times (as the recorder plays it,
 // but without holding the loading screen). Returns only on a fault: the end screen ends the
 // process, and printPeakMemory runs at that exit.
@@ -140,6 +173,7 @@ int playWholeShow(int every) {
         return 1;
     }
     std::atexit(printPeakMemory);
+    std::atexit(printShadowCuts);
     record::ScriptedShow scripted(script.keys, fps, 0);
     // The last key is Escape; the end screen's fly-in and hold then take some hundreds of frames.
     constexpr uint64_t maxFrames = 60ull * 60 * 5;
@@ -149,8 +183,11 @@ int playWholeShow(int every) {
         const show::Stage stage = show::stage();
         const bool drive = stage == show::Stage::FreeLoop || stage == show::Stage::Synchronising ||
                            stage == show::Stage::CameraRun || stage == show::Stage::Waiting;
-        if (wanted && (!drive || f % static_cast<uint64_t>(every) == 0))
+        if (wanted && (!drive || f % static_cast<uint64_t>(every) == 0)) {
             show::draw();
+            if (drive && show::lastFrame().shadows)
+                shadowCuts.add();
+        }
     }
     std::fprintf(stderr, "drive_frames: the show did not end within %llu frames\n",
                  static_cast<unsigned long long>(maxFrames));
@@ -216,6 +253,8 @@ int main(int argc, char **argv) {
         if (timed < 0)
             continue;
         std::printf("frame_ms %.3f\n", ms);
+        if (show::lastFrame().shadows && !empty)
+            shadowCuts.add();
         if (o.hashes || timed == o.dumpFrame) {
             record::readBackFrame(o.width, o.height, false, pixels);
             const record::Picture picture = record::uprightPicture(pixels, o.width, o.height);
@@ -229,5 +268,7 @@ int main(int argc, char **argv) {
         }
     }
     printPeakMemory();
+    if (show::lastFrame().shadows && !empty)
+        shadowCuts.print();
     return 0;
 }

@@ -27,4 +27,6 @@ Terrain::Terrain() {
             hasFloor = true;
         }
     }
+    if (hasFloor)
+        ground = GroundSheet(model, floorHeight);
 }

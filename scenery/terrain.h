@@ -3,6 +3,7 @@
 #include "assets/model3ds.h"
 #include "assets/texture.h"
 #include "assets/three_ds_loader.h"
+#include "scenery/ground_sheet.h"
 
 class Terrain {
 public:
@@ -18,6 +19,9 @@ public:
     // False when it draws nothing.
     bool hasFloor = false;
     float floorHeight = 0;
+    // The up-facing ground that hides what lies below floorHeight from an eye above it; set by
+    // the constructor, empty when the terrain has none.
+    GroundSheet ground;
 
     ThreeDsLoader loader;
     Model3ds model;

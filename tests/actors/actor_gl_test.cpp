@@ -12,6 +12,7 @@
 #include "actors/actor.h"
 #include "actors/shadow_bounds.h"
 #include "tests/actors/test_meshes.h"
+#include "tests/scenery/ground_meshes.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/test_paths.h"
 
@@ -256,24 +257,36 @@ INSTANTIATE_TEST_SUITE_P(Table, ActorShadowTest, ::testing::ValuesIn(shadowCases
                          });
 
 // Volumes cut to their window rectangle above the floor count exactly as whole ones, and every
-// count lies inside the rectangle they report, which is smaller than the window.
+// count lies inside the rectangle they report, which is smaller than the window. The cut needs a
+// perspective view of a ground that lies once under the eye: here the view from y = 50 as a
+// frustum whose sides meet the ground about +-10 round the eye, over the ground quad's sheet, the
+// eye moved off the quad's diagonal (where the number of layers under it is not certain).
 TEST_P(ActorShadowTest, LimitedToTheFloorTheyCountTheSameInASmallerRectangle) {
     const ShadowCase& c = GetParam();
     Actor actor(actorLikeModel(c.objectCount));
     pose(actor, c);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-viewHalfSize / 50, viewHalfSize / 50, -viewHalfSize / 50, viewHalfSize / 50, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(-0.7f, 0, -0.4f);
+    const float h = groundHalfSize;
+    const Vec3 p0 = {-h, 0, -h}, p1 = {-h, 0, h}, p2 = {h, 0, h}, p3 = {h, 0, -h};
+    const GroundSheet ground(groundtest::modelOf({{{p0, p1, p2}, {p0, p2, p3}}}), 0);
     drawGround();
     float light[4] = {1.3f, 30, -2.1f, 0};
     actor.draw(light, true);
     const std::vector<uint8_t> whole = testsupport::readStencil(viewWidth, viewHeight);
 
     glClear(GL_STENCIL_BUFFER_BIT);
-    limitShadowVolumesToFloor(0);
+    const FloorCut cut = limitShadowVolumesToFloor(ground);
     actor.draw(light, true);
     const std::vector<uint8_t> limited = testsupport::readStencil(viewWidth, viewHeight);
     ScreenRect rect;
     const bool bounded = shadowVolumesTouched(rect);
     unlimitShadowVolumes();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_TRUE(cut.allowed());
     ASSERT_TRUE(bounded);
     EXPECT_EQ(limited, whole);
     EXPECT_LT(rect.width * rect.height, viewWidth * viewHeight * 3 / 4);

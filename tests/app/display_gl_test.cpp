@@ -1,11 +1,26 @@
-// tests/app/display_gl_test.cpp -- the drive frame's shadow darkening pass.
+// tests/app/display_gl_test.cpp -- the drive frame's shadow darkening pass, and the drive's scene
+// with the shadow volumes cut below the ground drawing the picture of whole volumes.
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "actors/actor.h"
+#include "actors/shadow_bounds.h"
 #include "app/display.h"
+#include "app/globals.h"
+#include "app/reshape.h"
+#include "paths/camera.h"
+#include "scenery/light.h"
+#include "scenery/sky.h"
+#include "scenery/terrain.h"
+#include "tests/actors/test_meshes.h"
+#include "tests/support/chunk_builder.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/scene_objects.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -116,6 +131,162 @@ TEST_P(ShadowDarkeningRegionTest, DarkensOnlyMarkedPixelsBehindTheMiddleDepth) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ShadowDarkeningRegionTest, ::testing::ValuesIn(regionCases),
                          [](const ::testing::TestParamInfo<RegionCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// The drive's scene over a terrain that ends inside the view: a ground of 80 x 100 units, x in
+// [-40, 40] and z in [-120, -20] at y = 0, inside a sky box of side 400. The drive's light stands
+// at (0, 30, 0); a rider far from it casts a long shadow volume, and seen from near the ground's
+// far edge, the volume's part below the ground runs on into the sky, which it darkens where the
+// sky's wall lies inside it. Cut below the ground, it would lose that darkening.
+namespace ch = testsupport::chunks;
+
+constexpr Shade skyColor = {60, 120, 240};
+
+// A vertex given in the show's axes (y up), in the file's axes (z up).
+ch::FileVertex fileVertex(float x, float y, float z) { return {x, -z, y}; }
+
+// One object of triangles in the show's axes, all in one material.
+std::string meshObject(const std::string& name, const std::string& material,
+                       const std::vector<Vec3>& vertices, const std::vector<ch::Triangle>& triangles) {
+    std::vector<ch::FileVertex> stored;
+    for (const Vec3& v : vertices)
+        stored.push_back(fileVertex(v.x, v.y, v.z));
+    std::vector<uint16_t> all;
+    for (size_t f = 0; f < triangles.size(); ++f)
+        all.push_back(static_cast<uint16_t>(f));
+    const std::string faces = ch::faceList(triangles, ch::materialGroup(material, all));
+    return ch::object(name, ch::vertexList(stored) + faces);
+}
+
+// The ground: two triangles, counter-clockwise seen from above.
+std::string terrainFile() {
+    const std::vector<Vec3> corners = {{-40, 0, -120}, {40, 0, -120}, {40, 0, -20}, {-40, 0, -20}};
+    return ch::file(ch::objectInfo(ch::material("Ground", 200, 200, 200) +
+                                   meshObject("Ground", "Ground", corners, {{0, 3, 2}, {0, 2, 1}})));
+}
+
+// The sky: a box round the origin whose faces look inwards.
+std::string skyFile() {
+    const float h = 200;
+    const std::vector<Vec3> c = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                                 {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    // Each side's corners counter-clockwise seen from inside.
+    const uint16_t sides[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 3, 7, 4},
+                                  {1, 5, 6, 2}, {0, 4, 5, 1}, {3, 2, 6, 7}};
+    std::vector<ch::Triangle> triangles;
+    for (const auto& q : sides) {
+        triangles.push_back({q[0], q[1], q[2]});
+        triangles.push_back({q[0], q[2], q[3]});
+    }
+    return ch::file(ch::objectInfo(ch::material("Sky", skyColor.r, skyColor.g, skyColor.b) +
+                                   meshObject("Sky", "Sky", c, triangles)));
+}
+
+struct DriveShadowCase {
+    const char* name;
+    CameraVector eye, center;
+    Vec3 rider;
+    bool volumeCut;  // the rider's volume is cut below the ground
+    bool skyInShadow;
+};
+
+const DriveShadowCase driveShadowCases[] = {
+    // From 12 units before the far edge, the rider 8 units behind: its volume runs on below the
+    // ground past the edge and into the sky's far wall. The frame may be cut, but not this volume.
+    {"VolumePastTheEdge", {0.5, 10, -108}, {0.5, -5, -140}, {0, 0, -100}, false, true},
+    // Over the middle of the ground, the rider 10 units ahead: what is cut lies under the ground.
+    {"VolumeUnderTheGround", {0.5, 10, -60}, {0.5, -2, -75}, {0, 0, -70}, true, false},
+};
+
+class DriveShadowTest : public testsupport::GlTest, public ::testing::WithParamInterface<DriveShadowCase> {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        resetProgramState();
+        const std::string dir = testsupport::makeScratchDir("drive_shadows");
+        testsupport::makeScratchDir("drive_shadows/models");
+        ASSERT_TRUE(testsupport::writeFile(dir + "/models/terrain.3DS", terrainFile()));
+        ASSERT_TRUE(testsupport::writeFile(dir + "/models/sky.3ds", skyFile()));
+        testsupport::ScopedWorkDir work(dir);
+        terrain = new Terrain();
+        sky = new Sky();
+        ASSERT_FALSE(terrain->ground.empty());
+        // A box of 3 x 3 x 3 world units standing on the ground at its position.
+        std::vector<MeshObject> body;
+        body.push_back(actortest::makeBox({-50, 0, -50}, {50, 100, 50}));
+        leadActor = new Actor(actortest::makeModel(std::move(body)));
+        camera = new Camera();
+        const DriveShadowCase& c = GetParam();
+        camera->eye = c.eye;
+        camera->center = c.center;
+        leadActor->update(c.rider.x, c.rider.y, c.rider.z, 0);
+        screenState = Drive;
+        driveStarted = true;
+        blurEnabled = false;
+        handOffToDrive();
+        onReshape(viewWidth, viewHeight);
+    }
+
+    void TearDown() override {
+        testsupport::releaseSceneObjects();
+        delete light;
+        light = nullptr;
+        resetProgramState();
+        GlTest::TearDown();
+    }
+
+    // One drive frame's scene as the display clears and draws it, read back.
+    static std::vector<uint8_t> drawFrame() {
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glLoadIdentity();
+        drawDriveScene();
+        std::vector<uint8_t> rgba(static_cast<size_t>(viewWidth) * viewHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    static bool near(const uint8_t* pixel, Shade s) {
+        const int r = pixel[0] - s.r, g = pixel[1] - s.g, b = pixel[2] - s.b;
+        return std::abs(r) <= 2 && std::abs(g) <= 2 && std::abs(b) <= 2;
+    }
+};
+
+TEST_P(DriveShadowTest, CutVolumesDrawThePictureOfWholeVolumes) {
+    const DriveShadowCase& c = GetParam();
+    const std::vector<uint8_t> cut = drawFrame();
+    ScreenRect rect;
+    const bool volumesCut = shadowVolumesTouched(rect);
+    const FloorCut frameCut = shadowVolumesCut();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Whole volumes and the darkening over the whole window: the same terrain without its sheet.
+    terrain->ground = GroundSheet();
+    const std::vector<uint8_t> whole = drawFrame();
+    ASSERT_FALSE(shadowVolumesCut().allowed());
+    shadowsEnabled = false;
+    const std::vector<uint8_t> unshadowed = drawFrame();
+
+    // The eye is over the ground in both cases: the frame may cut; the volume decides.
+    EXPECT_TRUE(frameCut.allowed());
+    EXPECT_EQ(volumesCut, c.volumeCut);
+    int differing = 0, shadowed = 0, shadowedSky = 0;
+    const Shade darkSky = {skyColor.r / 5, skyColor.g / 5, skyColor.b / 5};
+    for (size_t i = 0; i < whole.size(); i += 4) {
+        differing += cut[i] != whole[i] || cut[i + 1] != whole[i + 1] || cut[i + 2] != whole[i + 2];
+        shadowed += whole[i] != unshadowed[i] || whole[i + 1] != unshadowed[i + 1];
+        shadowedSky += near(&whole[i], darkSky) && near(&unshadowed[i], skyColor);
+    }
+    EXPECT_EQ(differing, 0) << "pixels where the cut volumes drew another picture than whole ones";
+    // The case shows what it is about: a shadow in view, and on the sky past the edge or not.
+    EXPECT_GT(shadowed, 100);
+    EXPECT_EQ(shadowedSky > 50, c.skyInShadow) << shadowedSky << " sky pixels in shadow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DriveShadowTest, ::testing::ValuesIn(driveShadowCases),
+                         [](const ::testing::TestParamInfo<DriveShadowCase>& p) {
                              return std::string(p.param.name);
                          });
 
