@@ -11,7 +11,7 @@ public:
     // `beforeExit`, when given, runs after the hold and before the process ends: it lets work on
     // other threads that the exit handlers would tear down (the scene loader) finish first.
     explicit EndScreen(void (*waitBeforeExit)() = nullptr);
-    virtual ~EndScreen(); // GL: releases the picture and the texts with their display lists
+    ~EndScreen(); // GL: releases the picture and the texts with their display lists
     EndScreen(const EndScreen&) = delete;
     EndScreen& operator=(const EndScreen&) = delete;
 
