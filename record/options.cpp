@@ -18,7 +18,8 @@ const char* const usageText =
     "  --states FILE         write one line of program state per frame\n"
     "  --dump-changes DIR    write PPM pictures of each frame whose state changed and the one before\n"
     "  --dump-every N        with --dump-changes, also of every Nth frame\n"
-    "Runs in the directory that holds models/ and sound/. Needs ffmpeg and Xvfb, no display.\n";
+    "Plays the pack in models/ and sound/ of the working directory, or else the one installed beside\n"
+    "the program (../share/teaser/). Needs ffmpeg and Xvfb, no display.\n";
 
 namespace {
 

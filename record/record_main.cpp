@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/data_dir.h"
 #include "record/crash_report.h"
 #include "record/options.h"
 #include "record/private_display.h"
@@ -22,9 +23,12 @@ int usageError(const std::string& message) {
 }
 
 // The other blur variant is the sibling program, built from the same sources with the other
-// variant file: run it with the same arguments.
+// variant file and installed beside this one: run it with the same arguments. Its directory is this
+// program's own file's, not argv[0]'s, which names no directory when the recorder was found on PATH.
 int runOtherVariant(char** argv, const char* sibling) {
-    std::string self = argv[0];
+    std::string self = platform::executablePath();
+    if (self.empty())
+        self = argv[0];
     const size_t slash = self.rfind('/');
     const std::string path = (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + sibling;
     execv(path.c_str(), argv);

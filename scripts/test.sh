@@ -13,6 +13,8 @@ TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev libassimp-dev
     libx11-dev libxtst-dev xdotool
     clang libclang-rt-14-dev
+    # the icons read back; the package made (dpkg-shlibdeps) and its menu entries checked
+    libpng-dev dpkg-dev desktop-file-utils
 )
 
 CTEST_TOTAL=0

@@ -1,7 +1,8 @@
 // tools/teaser_check.cpp -- teaser-check DIR: a show directory checked as the show will use it.
 //
 // One line per finding ("file: severity: what [where]") and a summary. Exit status 1 when a
-// finding would break the show (an error), 0 otherwise, 2 on a usage error.
+// finding would break the show (an error), 0 otherwise, 2 on a usage error; --help prints the
+// usage with status 0.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,12 +11,13 @@
 #include "tools/inspect/show_check.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fprintf(stderr,
-                     "usage: teaser-check DIR\n"
-                     "Checks the show directory DIR (holding models/ and sound/) as the show will use it.\n"
-                     "Exit status 1 when a finding would break the show.\n");
-        return 2;
+    const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    if (argc != 2 || help) {
+        std::fputs("usage: teaser-check DIR\n"
+                   "Checks the show directory DIR (holding models/ and sound/) as the show will use it.\n"
+                   "Exit status 1 when a finding would break the show.\n",
+                   help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     setReportEcho(false);
     const inspect::ShowCheck check = inspect::checkShow(argv[1]);

@@ -1,7 +1,8 @@
 // tools/teaser_inspect.cpp -- teaser-inspect [--json] FILE...: what the show's readers see in each file.
 //
 // The kind of each file comes from its content. Exit status 0 when nothing would fail or look
-// wrong in the show (notes allowed), 1 when a file has a warning or an error, 2 on a usage error.
+// wrong in the show (notes allowed), 1 when a file has a warning or an error, 2 on a usage error;
+// --help prints the usage with status 0.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,12 +22,13 @@ int main(int argc, char** argv) {
         else
             files.push_back(argv[i]);
     }
+    // Asked for, the usage is the answer (standard output, status 0); without files it is an error.
     if (files.empty() || help) {
-        std::fprintf(stderr,
-                     "usage: teaser-inspect [--json] FILE...\n"
-                     "Prints what the show's readers see in each 3DS model, point file, BMP picture\n"
-                     "or music file. Exit status 1 when anything would fail or look wrong in the show.\n");
-        return 2;
+        std::fputs("usage: teaser-inspect [--json] FILE...\n"
+                   "Prints what the show's readers see in each 3DS model, point file, BMP picture\n"
+                   "or music file. Exit status 1 when anything would fail or look wrong in the show.\n",
+                   help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     // The readers' own report lines become findings; none reaches the console or messages.log.
     setReportEcho(false);

@@ -92,4 +92,36 @@ bool renderBitmapFont(const std::string& fontFile, int pixelSize, BitmapFont& fo
     return true;
 }
 
+bool renderGlyphCoverage(const std::string& fontFile, unsigned code, int pixelSize, GlyphCoverage& glyph,
+                         std::string& problem) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        problem = "FreeType does not start";
+        return false;
+    }
+    bool rendered = false;
+    if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, pixelSize) != 0) {
+        problem = "cannot read the font " + fontFile;
+    } else if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
+        problem = "the font " + fontFile + " cannot render the character " + std::to_string(code);
+    } else {
+        const FT_GlyphSlot slot = face->glyph;
+        glyph.width = static_cast<int>(slot->bitmap.width);
+        glyph.height = static_cast<int>(slot->bitmap.rows);
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.alpha.resize(static_cast<size_t>(glyph.width) * glyph.height);
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                glyph.alpha[static_cast<size_t>(y) * glyph.width + x] =
+                    slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+        rendered = true;
+    }
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return rendered;
+}
+
 }  // namespace pack
