@@ -32,4 +32,7 @@ struct SceneObjects {
     // Deletes every object and empties every pointer. GL, main thread, with no loader running:
     // the end screen releases its picture and its texts' lists (scene_objects_gl.cpp).
     void release();
+    // Deletes the eight objects the loading jobs build (leadActor to cameraPath) and empties their
+    // pointers; the screens and the light stay. No GL (scene_objects.cpp), with no loader running.
+    void releaseLoaded();
 };

@@ -1,14 +1,9 @@
 // app/scene_objects_gl.cpp -- the scene objects' release.
 //
 // GL, main thread: the end screen's destructor releases its picture and display lists.
-#include "actors/actor.h"
-#include "app/globals.h"
+#include "app/scene_objects.h"
 #include "app/title_screen.h"
-#include "paths/camera.h"
-#include "paths/path_curve.h"
 #include "scenery/light.h"
-#include "scenery/sky.h"
-#include "scenery/terrain.h"
 #include "screens/end_screen.h"
 
 void SceneObjects::release() {
@@ -16,13 +11,6 @@ void SceneObjects::release() {
     delete titleScreen;
     delete endScreen;
     delete light;
-    delete leadActor;
-    delete secondActor;
-    delete terrain;
-    delete sky;
-    delete camera;
-    delete street2Path;
-    delete streetPath;
-    delete cameraPath;
+    releaseLoaded();
     *this = SceneObjects{};
 }

@@ -1,8 +1,9 @@
 // bench/import_bench.cpp -- what reading a large 3DS file costs: our import with normals, next to
 // assimp's import of the same file and a plain read of its bytes (the floor).
 //
-// The file is written once into the build directory: two objects of 65,535 vertices and 65,024
-// faces each (130,048 faces, about 3.4 MB), one with texture coordinates, both with a material group.
+// The file is written once into the build directory, by the asset tool's 3DS writer: two objects of
+// 65,535 vertices and 65,024 faces each (130,048 faces, about 3.4 MB), one with texture coordinates
+// and a textured material, the other with a plain one; every face in its object's material group.
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -12,48 +13,48 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "assets/normals.h"
 #include "assets/three_ds_loader.h"
-#include "tests/support/chunk_builder.h"
+#include "platform/file_read.h"
+#include "tools/writers/pack_model.h"
+#include "tools/writers/three_ds_writer.h"
 
 namespace {
-
-namespace ch = testsupport::chunks;
 
 constexpr int gridColumns = 255;
 constexpr int gridRows = 257;  // 255 x 257 = 65,535 vertices, the 16-bit limit
 
-std::string gridObject(const std::string& name, float offset, bool texCoords) {
-    std::vector<ch::FileVertex> vertices;
-    std::vector<ch::TexCoord> uvs;
+// A height field over the file's x-y plane (the show's x and -z), its height the file's z (the
+// show's y); with texture coordinates, its faces are "Ground", else "Rock".
+pack::Mesh gridObject(const std::string& name, float offset, bool texCoords) {
+    pack::Mesh mesh;
+    mesh.name = name;
+    mesh.material = texCoords ? "Ground" : "Rock";
     for (int r = 0; r < gridRows; ++r)
         for (int c = 0; c < gridColumns; ++c) {
             const float x = offset + c * 0.5f, y = r * 0.5f;
-            vertices.push_back({x, y, std::sin(x * 0.3f) * std::cos(y * 0.2f) * 4.0f});
-            uvs.push_back({c / float(gridColumns - 1), r / float(gridRows - 1)});
+            mesh.vertices.push_back({x, std::sin(x * 0.3f) * std::cos(y * 0.2f) * 4.0f, -y});
+            if (texCoords)
+                mesh.texCoords.push_back({c / float(gridColumns - 1), r / float(gridRows - 1)});
         }
     // One triangle per grid cell: 254 x 256 = 65,024 faces.
-    std::vector<ch::Triangle> faces;
-    std::vector<uint16_t> group;
     for (int r = 0; r + 1 < gridRows; ++r)
         for (int c = 0; c + 1 < gridColumns; ++c) {
             const auto at = [](int row, int column) { return static_cast<uint16_t>(row * gridColumns + column); };
-            group.push_back(static_cast<uint16_t>(faces.size()));
-            faces.push_back({at(r, c), at(r, c + 1), at(r + 1, c)});
+            mesh.faces.push_back({at(r, c), at(r, c + 1), at(r + 1, c)});
         }
-    const std::string mesh = ch::vertexList(vertices) + ch::faceList(faces, ch::materialGroup("Ground", group)) +
-                             (texCoords ? ch::texCoordList(uvs) : "");
-    return ch::object(name, mesh);
+    return mesh;
 }
 
 const std::string& benchFile() {
     static const std::string path = [] {
         const std::string file = std::string(TEASER_BUILD_DIR) + "/import_bench.3ds";
-        const std::string bytes = ch::file(ch::objectInfo(ch::material("Ground", 90, 120, 60, "ground.bmp") +
-                                                          gridObject("Near", 0, true) + gridObject("Far", 200, false)));
+        pack::Model model;
+        model.materials = {{"Ground", 90, 120, 60, "ground.bmp"}, {"Rock", 110, 100, 90, ""}};
+        model.meshes = {gridObject("Near", 0, true), gridObject("Far", 200, false)};
+        const std::string bytes = pack::encode3ds(model);
         FILE* out = fopen(file.c_str(), "wb");
         if (out) {
             fwrite(bytes.data(), 1, bytes.size(), out);
@@ -79,24 +80,18 @@ void freshMemory(benchmark::State& state) {
     state.ResumeTiming();
 }
 
-// The floor: open, size, read into one buffer, close, as the import itself reads.
+// The floor: the whole file read into one buffer, by the read the import itself makes.
 void PlainRead(benchmark::State& state) {
     const std::string& path = benchFile();
     for (auto _ : state) {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (!file) {
-            state.SkipWithError("no bench file");
-            break;
+        {
+            platform::FileBytes bytes;
+            if (!platform::readWholeFile(path.c_str(), bytes)) {
+                state.SkipWithError("no bench file");
+                break;
+            }
+            benchmark::DoNotOptimize(bytes.data());
         }
-        struct stat info;
-        fstat(fileno(file), &info);
-        const size_t capacity = static_cast<size_t>(info.st_size) + 1;
-        std::unique_ptr<unsigned char[]> buffer(new unsigned char[capacity]);
-        size_t got = fread(buffer.get(), 1, capacity, file);
-        fclose(file);
-        benchmark::DoNotOptimize(buffer.get());
-        benchmark::DoNotOptimize(got);
-        buffer.reset();
         freshMemory(state);
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));

@@ -14,7 +14,6 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <chrono>
@@ -27,6 +26,7 @@
 
 #include "assets/model3ds.h"
 #include "assets/three_ds_loader.h"
+#include "platform/file_read.h"
 #include "tools/writers/pack_model.h"
 #include "tools/writers/three_ds_writer.h"
 
@@ -112,18 +112,11 @@ bool writePack(const std::string& dir) {
     return true;
 }
 
-// The floor: open, size, read into fresh memory, close, as the import itself reads.
-bool plainRead(const std::string& path, std::vector<std::unique_ptr<unsigned char[]>>& kept) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    struct stat info;
-    fstat(fileno(file), &info);
-    const size_t capacity = static_cast<size_t>(info.st_size) + 1;
-    kept.emplace_back(new unsigned char[capacity]);
-    const size_t got = std::fread(kept.back().get(), 1, capacity, file);
-    std::fclose(file);
-    return got + 1 == capacity;
+// The floor: the whole file read into fresh memory, by the read the import itself makes.
+bool plainRead(const std::string& path, std::vector<platform::FileBytes>& kept) {
+    int readError = 0;
+    kept.emplace_back();
+    return platform::readWholeFile(path.c_str(), kept.back(), &readError) && readError == 0;
 }
 
 double threadCpuMs() {
@@ -143,7 +136,7 @@ int main(int argc, char** argv) {
     if (mode == "write")
         return writePack(dir) ? 0 : 1;
 
-    std::vector<std::unique_ptr<unsigned char[]>> bytes;
+    std::vector<platform::FileBytes> bytes;
     std::vector<std::unique_ptr<Model3ds>> models;
     std::vector<std::unique_ptr<Assimp::Importer>> importers;
     const auto start = std::chrono::steady_clock::now();

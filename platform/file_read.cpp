@@ -12,9 +12,9 @@ namespace {
 
 constexpr size_t unknownSizeStep = size_t{1} << 16;
 
-}  // namespace
-
-bool readWholeFile(const char* path, FileBytes& bytes, int* readError) {
+// One reading loop for both kinds of buffer: FileBytes leaves what it grows by uninitialised, a
+// string zeroes it.
+template <class Buffer> bool readInto(const char* path, Buffer& bytes, int* readError) {
     bytes.clear();
     if (readError)
         *readError = 0;
@@ -42,5 +42,11 @@ bool readWholeFile(const char* path, FileBytes& bytes, int* readError) {
     bytes.resize(size);
     return true;
 }
+
+}  // namespace
+
+bool readWholeFile(const char* path, FileBytes& bytes, int* readError) { return readInto(path, bytes, readError); }
+
+bool readWholeFile(const char* path, std::string& bytes, int* readError) { return readInto(path, bytes, readError); }
 
 }  // namespace platform

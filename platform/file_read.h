@@ -1,9 +1,11 @@
 // platform/file_read.h -- a whole file read into memory, for the readers that parse bytes.
 //
 // Stands in for the C runtime's open-and-read loop of every reader of outside files (3DS models,
-// BMP pictures, path point files), which then parse from memory. Any thread.
+// BMP pictures, path point files, MP3 music), which then parse from memory, and of the tools, the
+// recorder and the tests, which read whole files as bytes or text. Any thread.
 #pragma once
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,5 +33,7 @@ using FileBytes = std::vector<unsigned char, UninitialisedAllocator<unsigned cha
 // that ignore it see a short file. Files that do not tell their size (pipes) are read until their
 // end all the same.
 bool readWholeFile(const char* path, FileBytes& bytes, int* readError = nullptr);
+// The same into a string (text, or bytes that their reader takes as a string).
+bool readWholeFile(const char* path, std::string& bytes, int* readError = nullptr);
 
 }  // namespace platform

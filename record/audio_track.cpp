@@ -8,21 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/wav_header.h"
+
 namespace record {
-
-namespace {
-
-void put16(FILE* f, uint16_t v) {
-    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    fwrite(b, 1, 2, f);
-}
-void put32(FILE* f, uint32_t v) {
-    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                          static_cast<uint8_t>(v >> 24)};
-    fwrite(b, 1, 4, f);
-}
-
-}  // namespace
 
 bool decodeShowMusic(const char* file, Pcm& pcm, std::string& error) {
     int rate = 0, channels = 0;
@@ -50,7 +38,7 @@ bool decodeShowMusic(const char* file, Pcm& pcm, std::string& error) {
 
 bool writeLoopedWav(const std::string& path, const Pcm& pcm, uint64_t frames, std::string& error) {
     const uint64_t dataBytes = frames * pcm.channels * 2;
-    if (dataBytes > 0xFFFFFFFFull - 36) {
+    if (dataBytes > platform::maxWavDataBytes) {
         error = "the sound track is too long for a WAV file";
         return false;
     }
@@ -59,18 +47,8 @@ bool writeLoopedWav(const std::string& path, const Pcm& pcm, uint64_t frames, st
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    fwrite("RIFF", 1, 4, f);
-    put32(f, static_cast<uint32_t>(36 + dataBytes));
-    fwrite("WAVEfmt ", 1, 8, f);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, static_cast<uint16_t>(pcm.channels));
-    put32(f, static_cast<uint32_t>(pcm.rate));
-    put32(f, static_cast<uint32_t>(pcm.rate * pcm.channels * 2));
-    put16(f, static_cast<uint16_t>(pcm.channels * 2));
-    put16(f, 16);
-    fwrite("data", 1, 4, f);
-    put32(f, static_cast<uint32_t>(dataBytes));
+    const std::string header = platform::wavHeader(pcm.channels, pcm.rate, static_cast<uint32_t>(dataBytes));
+    fwrite(header.data(), 1, header.size(), f);
     // Little-endian samples as the machine holds them (Debian's machines are little-endian).
     const uint64_t total = frames * pcm.channels;
     if (pcm.samples.empty()) {

@@ -2,7 +2,8 @@
 #include "record/frame_pictures.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "platform/file_read.h"
 
 namespace record {
 
@@ -43,17 +44,46 @@ bool writePpm(const std::string &path, const Picture &picture) {
     return std::fclose(f) == 0 && written;
 }
 
-bool readPpm(const std::string& path, Picture& picture) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    if (!(in >> magic >> picture.width >> picture.height >> maxValue) || magic != "P6" || maxValue != 255 ||
-        picture.width <= 0 || picture.height <= 0 || picture.width > 16384 || picture.height > 16384)
-        return false;
-    in.get();  // the one white-space character before the samples
-    picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(picture.rgb.data()),
-                                     static_cast<std::streamsize>(picture.rgb.size())));
+namespace {
+
+bool ppmSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A header number after white space, at most 5 digits (a side or the maximum value), at `at`.
+bool ppmNumber(const uint8_t *data, size_t size, size_t &at, int &value) {
+    while (at < size && ppmSpace(data[at]))
+        ++at;
+    int digits = 0;
+    value = 0;
+    for (; at < size && data[at] >= '0' && data[at] <= '9' && digits < 5; ++at, ++digits)
+        value = value * 10 + (data[at] - '0');
+    return digits > 0 && (at == size || ppmSpace(data[at]));
 }
 
-}  // namespace record
+} // namespace
+
+bool readPpm(const uint8_t *data, size_t size, Picture &picture) {
+    if (size < 2 || data[0] != 'P' || data[1] != '6')
+        return false;
+    size_t at = 2;
+    int width = 0, height = 0, maxValue = 0;
+    if (!ppmNumber(data, size, at, width) || !ppmNumber(data, size, at, height) ||
+        !ppmNumber(data, size, at, maxValue) || width <= 0 || height <= 0 || maxValue != 255 || at == size)
+        return false;
+    ++at;  // the one white-space character before the samples
+    const size_t bytes = static_cast<size_t>(width) * height * 3;
+    if (size - at < bytes)
+        return false;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.assign(data + at, data + at + bytes);
+    return true;
+}
+
+bool readPpmFile(const std::string &path, Picture &picture) {
+    platform::FileBytes bytes;
+    int readError = 0;
+    return platform::readWholeFile(path.c_str(), bytes, &readError) && readError == 0 &&
+           readPpm(bytes.data(), bytes.size(), picture);
+}
+
+} // namespace record

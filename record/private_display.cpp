@@ -20,23 +20,30 @@ constexpr int startTimeoutMs = 30000;
 
 }  // namespace
 
-bool startPrivateDisplay(int width, int height, std::string& error) {
+bool startXvfb(const std::vector<std::string>& arguments, XServer& server, std::string& error) {
     int fds[2];
     if (pipe(fds) != 0) {
         error = std::string("cannot make a pipe: ") + std::strerror(errno);
         return false;
     }
-    const std::string screen = std::to_string(std::max(width, 640)) + "x" + std::to_string(std::max(height, 480)) + "x24";
-    const std::string fd = std::to_string(fds[1]);
+    // The whole command line before the fork: the child only closes, duplicates and executes.
+    std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(fds[1])};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         error = std::string("cannot start Xvfb: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
         return false;
     }
     if (pid == 0) {
-        // The server goes with the recorder: when its only client leaves (-terminate), or when
-        // the recorder dies without leaving.
+        // The server goes with its starter: when its only client leaves (-terminate, where given),
+        // or when the starter dies without leaving.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
@@ -47,8 +54,7 @@ bool startPrivateDisplay(int width, int height, std::string& error) {
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "+extension", "GLX",
-               "-nolisten", "tcp", "-terminate", static_cast<char*>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -76,7 +82,26 @@ bool startPrivateDisplay(int width, int height, std::string& error) {
                     : "Xvfb did not start";
         return false;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    server.pid = pid;
+    server.display = ":" + number;
+    return true;
+}
+
+void stopXvfb(XServer& server) {
+    if (server.pid > 0) {
+        kill(server.pid, SIGTERM);
+        waitpid(server.pid, nullptr, 0);
+    }
+    server = XServer{};
+}
+
+bool startPrivateDisplay(int width, int height, std::string& error) {
+    const std::string screen =
+        std::to_string(std::max(width, 640)) + "x" + std::to_string(std::max(height, 480)) + "x24";
+    XServer server;
+    if (!startXvfb({"-screen", "0", screen, "+extension", "GLX", "-nolisten", "tcp", "-terminate"}, server, error))
+        return false;
+    setenv("DISPLAY", server.display.c_str(), 1);
     return true;
 }
 

@@ -3,11 +3,10 @@
 
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/data_dir.h"
+#include "platform/file_read.h"
 #include "record/crash_report.h"
 #include "record/options.h"
 #include "record/private_display.h"
@@ -58,14 +57,10 @@ int main(int argc, char** argv) {
         return usageError("the built-in script's times are for " + std::to_string(record::wholeShowScriptFps) +
                           " frames a second (the drive's pace follows the frame rate); for --fps " +
                           std::to_string(options.fps) + " give a --script timed for it");
-    if (!options.scriptFile.empty()) {
-        std::ifstream file(options.scriptFile);
-        if (!file)
-            return usageError("cannot read the script " + options.scriptFile);
-        std::ostringstream text;
-        text << file.rdbuf();
-        scriptText = text.str();
-    }
+    int readError = 0;
+    if (!options.scriptFile.empty() &&
+        (!platform::readWholeFile(options.scriptFile.c_str(), scriptText, &readError) || readError != 0))
+        return usageError("cannot read the script " + options.scriptFile);
     const record::ScriptResult script = record::parseScript(scriptText);
     if (!script.error.empty())
         return usageError("script " + (options.scriptFile.empty() ? std::string("(built in)") : options.scriptFile) +

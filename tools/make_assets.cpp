@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "platform/file_read.h"
 #include "tools/pack/pack.h"
 #include "tools/writers/tool_error.h"
 
@@ -18,9 +18,9 @@ bool sameBytes(const std::filesystem::path& path, const std::string& bytes) {
     if (!std::filesystem::is_regular_file(path, error) ||
         std::filesystem::file_size(path, error) != bytes.size())
         return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return old == bytes;
+    std::string old;
+    int readError = 0;
+    return platform::readWholeFile(path.c_str(), old, &readError) && readError == 0 && old == bytes;
 }
 
 // Written to a neighbour first and renamed over the old file, so that no reader sees half a file.

@@ -15,16 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/blur.h"
-
-extern char** environ;
+#include "record/private_display.h"
 
 namespace {
 
@@ -41,8 +36,12 @@ double fromLinear(double l) { return l <= 0.0031308 ? l * 12.92 : 1.055 * std::p
 class AccumWindow {
 public:
     bool open() {
-        if (!getenv("DISPLAY") && !startXvfb())
-            return false;
+        if (!getenv("DISPLAY")) {
+            std::string error;
+            if (!record::startXvfb({"-screen", "0", "320x240x24", "-nolisten", "tcp"}, xvfb, error))
+                return false;
+            setenv("DISPLAY", xvfb.display.c_str(), 1);
+        }
         int argc = 1;
         char name[] = "blur_accum_gl_test";
         char* argv[] = {name, nullptr};
@@ -58,37 +57,12 @@ public:
             glutExit();
         }
         window = 0;
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-            xvfb = 0;
-        }
+        record::stopXvfb(xvfb);
     }
 
 private:
-    // Xvfb writes its display number to the pipe once it accepts clients.
-    bool startXvfb() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                              "320x240x24", "-nolisten",  "tcp",      nullptr};
-        const int spawned = posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ);
-        ::close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (spawned == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (spawned != 0 || number.empty())
-            return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-
     int window = 0;
-    pid_t xvfb = 0;
+    record::XServer xvfb;
 };
 
 AccumWindow accumWindow;

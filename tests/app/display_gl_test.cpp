@@ -19,7 +19,7 @@
 #include "tests/actors/test_meshes.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/gl_context.h"
-#include "tests/support/scene_objects.h"
+#include "app/scene_objects.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -229,7 +229,7 @@ protected:
     }
 
     void TearDown() override {
-        testsupport::releaseSceneObjects();
+        sceneObjects.releaseLoaded();
         delete light;
         light = nullptr;
         resetProgramState();

@@ -47,15 +47,7 @@ protected:
         cameraPath = loadPackPath("cam.ASE", 700);
         packReports = reports.lines();
     }
-    static void TearDownTestSuite() {
-        delete leadActor;
-        delete secondActor;
-        delete street2Path;
-        delete streetPath;
-        delete cameraPath;
-        leadActor = secondActor = nullptr;
-        street2Path = streetPath = cameraPath = nullptr;
-    }
+    static void TearDownTestSuite() { sceneObjects.releaseLoaded(); }
 
     void SetUp() override {
         ASSERT_TRUE(packReports.empty()) << "the pack did not load cleanly: " << packReports.front();

@@ -11,34 +11,14 @@
 #include "app/keyboard.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
+#include "tests/support/program_state.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/stdout_capture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-// Every variable a key may change, to see that a key changes its own and nothing else.
-struct KeyState {
-    int screen;
-    bool started, pause, terrainOn, skyOn, cull, blurOn, shadowsOn, axes, pathDebug;
-    int drive;
-    bool waiting;
-    int lap, pathIndex;
-    int captureRate;
-    float factor;
-    bool operator==(const KeyState& o) const {
-        return screen == o.screen && started == o.started && pause == o.pause && terrainOn == o.terrainOn &&
-               skyOn == o.skyOn && cull == o.cull && blurOn == o.blurOn && shadowsOn == o.shadowsOn &&
-               axes == o.axes && pathDebug == o.pathDebug && drive == o.drive && waiting == o.waiting &&
-               lap == o.lap && pathIndex == o.pathIndex && captureRate == o.captureRate && factor == o.factor;
-    }
-};
-
-KeyState snapshot() {
-    return {screenState, driveStarted,    paused,          drawTerrain,   drawSky,    cullBackFaces,
-            blurEnabled, shadowsEnabled,  showAxes,        showPathDebug, driveState, driveWaiting,
-            lapCounter,  cameraPathIndex, blurCaptureRate, blurFactor};
-}
+using testsupport::programStateChanges;
 
 // What the keyboard callback would have done in GL, recorded.
 struct Recorded {
@@ -64,9 +44,7 @@ protected:
         recorded = Recorded{};
     }
     void TearDown() override {
-        leadActor = nullptr;
-        camera = nullptr;
-        cameraPath = nullptr;
+        sceneObjects = SceneObjects{};  // the tests' own objects, which they delete themselves
         resetProgramState();
     }
     void press(unsigned char key) { handleKey(key, recordingActions); }
@@ -104,11 +82,11 @@ class KeyboardToggleTest : public KeyboardTest, public ::testing::WithParamInter
 TEST_P(KeyboardToggleTest, FlipsItsOwnFlagOnlyAndBack) {
     const ToggleCase& c = GetParam();
     const bool initial = *c.flag;
-    KeyState expected = snapshot();
+    const ProgramState expected = programState;
     press(c.key);
     EXPECT_EQ(*c.flag, !initial);
     *c.flag = initial;
-    EXPECT_TRUE(snapshot() == expected) << "another variable changed";
+    EXPECT_EQ(programStateChanges(expected, programState), "") << "another variable changed";
     *c.flag = !initial;
     press(c.key);
     EXPECT_EQ(*c.flag, initial);
@@ -131,10 +109,10 @@ TEST_F(KeyboardTest, UnlistedKeysAreIgnored) {
                                       ' ', '\r', '-', '=', 0,   127, 200, 255};
     for (ScreenState state : {Title, Drive, LoadingFirst, End}) {
         screenState = state;
-        const KeyState before = snapshot();
+        const ProgramState before = programState;
         for (unsigned char key : unlisted) {
             EXPECT_EQ(pressAndRead(key), "") << "key " << int(key);
-            EXPECT_TRUE(snapshot() == before) << "key " << int(key) << " in state " << state;
+            EXPECT_EQ(programStateChanges(before, programState), "") << "key " << int(key) << " in state " << state;
         }
     }
     EXPECT_EQ(recorded.leaveDriveCalls + recorded.adjustBlurCalls, 0);
@@ -142,9 +120,9 @@ TEST_F(KeyboardTest, UnlistedKeysAreIgnored) {
 }
 
 TEST_F(KeyboardTest, PlusPrintsItsWordWithoutNewline) {
-    const KeyState before = snapshot();
+    const ProgramState before = programState;
     EXPECT_EQ(pressAndRead('+'), "fuck");
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(programStateChanges(before, programState), "");
 }
 
 class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInterface<ScreenState> {};
@@ -312,17 +290,17 @@ TEST_F(KeyboardSceneTest, MTiltsTheLeadActorForTenTicks) {
 
 TEST_F(KeyboardSceneTest, MWithoutLeadActorIsIgnored) {
     leadActor = nullptr;
-    const KeyState before = snapshot();
+    const ProgramState before = programState;
     press('m');
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(programStateChanges(before, programState), "");
 }
 
 TEST_F(KeyboardTest, LHandsOverToTheBlurVariant) {
-    const KeyState before = snapshot();
+    const ProgramState before = programState;
     press('l');
     press('L');
     EXPECT_EQ(recorded.adjustBlurCalls, 2);
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(programStateChanges(before, programState), "");
 }
 
 } // namespace

@@ -24,16 +24,9 @@
 #include "scenery/terrain.h"
 #include "screens/end_screen.h"
 #include "tests/support/gl_context.h"
-#include "tests/support/scene_objects.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-
-void releaseScene() {
-    testsupport::releaseSceneObjects();
-    delete light;
-    light = nullptr;
-}
 
 constexpr auto loadingLimit = std::chrono::seconds(120); // generous: sanitizer builds load slowly
 
@@ -41,7 +34,7 @@ class LoadingHandOff : public testsupport::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        releaseScene();
+        sceneObjects.release();
         screenState = Title;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -50,9 +43,8 @@ protected:
         glLoadIdentity();
     }
     void TearDown() override {
-        titleScreen = nullptr;
         loading::reset();
-        releaseScene();
+        sceneObjects.release();
         screenState = Title;
         GlTest::TearDown();
     }

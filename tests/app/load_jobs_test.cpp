@@ -13,7 +13,6 @@
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 #include "tests/support/report_capture.h"
-#include "tests/support/scene_objects.h"
 #include "tests/support/test_paths.h"
 #include "tools/writers/point_file_writer.h"
 
@@ -21,8 +20,8 @@ namespace {
 
 class LoadJobsTest : public ::testing::Test {
 protected:
-    void SetUp() override { testsupport::releaseSceneObjects(); }
-    void TearDown() override { testsupport::releaseSceneObjects(); }
+    void SetUp() override { sceneObjects.releaseLoaded(); }
+    void TearDown() override { sceneObjects.releaseLoaded(); }
 };
 
 TEST_F(LoadJobsTest, BuildsTheWholeSceneFromThePack) {

@@ -14,6 +14,7 @@
 #include "app/show.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
+#include "tests/support/program_state.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST(ShowReplay, PlaysTheScriptRoundAndLeavesTheShowAsItWas) {
     lapCounter = 7;
     cameraPathIndex = 123;
     blurEnabled = false;
+    const ProgramState before = programState;
     const SceneObjects own = sceneObjects;
 
     ReplaySeen seen;
@@ -140,14 +142,8 @@ TEST(ShowReplay, PlaysTheScriptRoundAndLeavesTheShowAsItWas) {
                                                      show::Stage::CameraRun, show::Stage::Waiting,
                                                      show::Stage::FreeLoop}));
     EXPECT_LT(seen.ticks, 5000) << "the script came back round by itself";
-    EXPECT_EQ(screenState, LoadingSecond);
-    EXPECT_EQ(driveState, CameraRun);
-    EXPECT_TRUE(driveStarted);
-    EXPECT_EQ(lapCounter, 7);
-    EXPECT_EQ(cameraPathIndex, 123);
-    EXPECT_FALSE(blurEnabled);
-    EXPECT_EQ(sceneObjects.leadActor, own.leadActor);
-    EXPECT_EQ(sceneObjects.cameraPath, own.cameraPath);
+    EXPECT_EQ(testsupport::programStateChanges(before, programState), "");
+    EXPECT_EQ(testsupport::sceneObjectChanges(own, sceneObjects), "");
     resetProgramState();
 }
 

@@ -102,8 +102,8 @@ TEST_P(GlesFrames, EveryStageMatchesTheRecording) {
         char name[64];
         std::snprintf(name, sizeof name, "/frame_%06llu.ppm", static_cast<unsigned long long>(s.frame));
         record::Picture recorded, drawn;
-        ASSERT_TRUE(record::readPpm(dir + "/recorded" + name, recorded)) << name;
-        ASSERT_TRUE(record::readPpm(dir + "/gles" + name, drawn)) << name;
+        ASSERT_TRUE(record::readPpmFile(dir + "/recorded" + name, recorded)) << name;
+        ASSERT_TRUE(record::readPpmFile(dir + "/gles" + name, drawn)) << name;
         ASSERT_EQ(drawn.width, recorded.width);
         ASSERT_EQ(drawn.height, recorded.height);
         const int textBand = height / 8;

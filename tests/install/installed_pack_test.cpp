@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
 #include "tests/window/window_support.h"
 
@@ -60,12 +61,6 @@ bool driveShown(const Image& image) {
     return red >= 20 && sky.luma() > 60 && ground.luma() > 55 && ground.g > ground.r && ground.g > ground.b;
 }
 
-void saveImage(const Image& image, const std::string& path) {
-    std::string ppm = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
-    ppm.append(image.rgb.begin(), image.rgb.end());
-    testsupport::writeFile(path, ppm);
-}
-
 // The show's error and warning reports, written alike to the console and the log.
 bool hasReportLine(const std::string& text) {
     return text.find("Error in ") != std::string::npos || text.find("Warning in ") != std::string::npos;
@@ -107,7 +102,7 @@ TEST_P(InstalledPack, PlaysFromAnEmptyDirectoryIntoTheDriveAndEnds) {
             windowtest::sleepFor(0.05);
     }
     if (!drive)
-        saveImage(last, scratch + "/last.ppm");
+        record::writePpm(scratch + "/last.ppm", last);
     ASSERT_TRUE(drive) << "the drive never showed (last capture in last.ppm); the program wrote:\n"
                        << show.output() << show.errorOutput();
 

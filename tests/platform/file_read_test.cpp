@@ -46,6 +46,19 @@ TEST_P(FileReadTest, RegularFileGivesExactlyItsBytes) {
     EXPECT_EQ(asString(bytes), content);
 }
 
+// The string form reads by the same loop: the same bytes, zeros and all.
+TEST_P(FileReadTest, RegularFileGivesExactlyItsBytesAsAString) {
+    const std::string dir = testsupport::makeScratchDir(std::string("file_read_string_") + GetParam().name);
+    const std::string path = dir + "/bytes.bin";
+    const std::string content = pattern(GetParam().size);
+    ASSERT_TRUE(testsupport::writeFile(path, content));
+    std::string bytes = "stale";  // replaced, not appended to
+    int readError = -1;
+    ASSERT_TRUE(platform::readWholeFile(path.c_str(), bytes, &readError));
+    EXPECT_EQ(readError, 0);
+    EXPECT_EQ(bytes, content);
+}
+
 TEST_P(FileReadTest, PipeGivesExactlyWhatWasWritten) {
     const std::string dir = testsupport::makeScratchDir(std::string("file_read_pipe_") + GetParam().name);
     const std::string path = dir + "/pipe";
@@ -76,6 +89,21 @@ TEST(FileRead, MissingFileIsFalseAndEmpty) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(platform::readWholeFile(nullptr, bytes));
+    std::string text = "stale";
+    errno = 0;
+    EXPECT_FALSE(platform::readWholeFile((dir + "/none.txt").c_str(), text));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(text.empty());
+}
+
+// A directory opens but cannot be read: the read error says so, and nothing is kept.
+TEST(FileRead, DirectoryGivesItsReadError) {
+    const std::string dir = testsupport::makeScratchDir("file_read_directory");
+    std::string text = "stale";
+    int readError = 0;
+    ASSERT_TRUE(platform::readWholeFile(dir.c_str(), text, &readError));
+    EXPECT_EQ(readError, EISDIR);
+    EXPECT_TRUE(text.empty());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "record/contact_sheet.h"
 #include "record/crash_report.h"
 #include "record/frame_clock.h"
+#include "record/frame_pictures.h"
 #include "record/options.h"
 #include "record/script.h"
 #include "tests/support/test_paths.h"
@@ -192,6 +193,62 @@ TEST(ContactSheet, ComposesRowsOfThumbs) {
     EXPECT_EQ(sheet.rgb[(59 * 160 + 159) * 3], 0);
 }
 
+// What writePpm writes, readPpmFile gives back, pixel for pixel.
+TEST(FramePictures, PpmFileGivesThePictureBack) {
+    const std::string path = testsupport::makeScratchDir("record_ppm") + "/frame.ppm";
+    record::Picture written = flat(5, 3, 0);
+    for (size_t i = 0; i < written.rgb.size(); ++i)
+        written.rgb[i] = static_cast<uint8_t>(i * 37 + 10);  // 10 is a line break: a sample, not a separator
+    ASSERT_TRUE(record::writePpm(path, written));
+    record::Picture read;
+    ASSERT_TRUE(record::readPpmFile(path, read));
+    EXPECT_EQ(read.width, 5);
+    EXPECT_EQ(read.height, 3);
+    EXPECT_EQ(read.rgb, written.rgb);
+    EXPECT_FALSE(record::readPpmFile(path + ".missing", read));
+}
+
+struct PpmCase {
+    const char* name;
+    std::string bytes;
+    bool read;
+};
+void PrintTo(const PpmCase& c, std::ostream* out) { *out << c.name; }
+const std::string twoPixels = "\x01\x02\x03\x04\x05\x06";
+const PpmCase ppmCases[] = {
+    {"AsWritten", "P6\n2 1\n255\n" + twoPixels, true},
+    {"SpacesAndTabsInTheHeader", "P6 2\t1\r\n255 " + twoPixels, true},
+    {"BytesAfterThePixels", "P6\n2 1\n255\n" + twoPixels + "more", true},
+    {"TextSamples", "P3\n2 1\n255\n1 2 3 4 5 6\n", false},
+    {"SixteenBitSamples", "P6\n2 1\n65535\n" + twoPixels + twoPixels, false},
+    {"PixelsCutShort", "P6\n2 1\n255\n" + twoPixels.substr(0, 5), false},
+    {"NoPixels", "P6\n2 1\n255", false},
+    {"ZeroWidth", "P6\n0 1\n255\n", false},
+    {"SideWithALetter", "P6\n2x 1\n255\n" + twoPixels, false},
+    {"SideTooLarge", "P6\n999999 1\n255\n" + twoPixels, false},
+    {"Empty", "", false},
+};
+
+class PpmReadTest : public ::testing::TestWithParam<PpmCase> {};
+
+TEST_P(PpmReadTest, ReadsOnlyWhatWritePpmWrites) {
+    const PpmCase& c = GetParam();
+    record::Picture picture = flat(1, 1, 9);
+    const bool read = record::readPpm(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), picture);
+    ASSERT_EQ(read, c.read);
+    if (read) {
+        EXPECT_EQ(picture.width, 2);
+        EXPECT_EQ(picture.height, 1);
+        EXPECT_EQ(picture.rgb, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    } else {
+        EXPECT_EQ(picture.width, 1) << "untouched";
+        EXPECT_EQ(picture.rgb, std::vector<uint8_t>(3, 9)) << "untouched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PpmReadTest, ::testing::ValuesIn(ppmCases),
+                         [](const ::testing::TestParamInfo<PpmCase>& p) { return std::string(p.param.name); });
+
 TEST(SoundTrack, WavHoldsTheMusicLoopedToTheExactLength) {
     const std::string path = testsupport::makeScratchDir("record_wav") + "/track.wav";
     record::Pcm pcm;
@@ -204,6 +261,17 @@ TEST(SoundTrack, WavHoldsTheMusicLoopedToTheExactLength) {
     ASSERT_EQ(bytes.size(), 44u + 7 * 4);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    // The header gives the music's own format: 2 channels, 1000 frames a second, 28 sample bytes.
+    auto number = [&bytes](size_t at, int size) {
+        uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+        return value;
+    };
+    EXPECT_EQ(number(22, 2), 2u);
+    EXPECT_EQ(number(24, 4), 1000u);
+    EXPECT_EQ(number(28, 4), 4000u) << "bytes a second";
+    EXPECT_EQ(number(40, 4), 28u);
     std::vector<int16_t> data((bytes.size() - 44) / 2);
     std::memcpy(data.data(), bytes.data() + 44, bytes.size() - 44);
     const std::vector<int16_t> expected = {1, -1, 2, -2, 3, -3, 1, -1, 2, -2, 3, -3, 1, -1};

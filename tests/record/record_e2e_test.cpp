@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "assets/show_files.h"
+#include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -52,25 +53,13 @@ struct FrameRow {
     bool statusShown() const { return status != "-"; }
 };
 
-struct Image {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;  // top row first
-    const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-    int luma(int x, int y) const {
-        const uint8_t* p = at(x, y);
-        return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
-    }
-};
+// The dumped frames, as the recorder's PPM writer writes them and its reader reads them back.
+using Image = record::Picture;
 
-bool readPpm(const std::string& path, Image& image) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    if (!(in >> magic >> image.w >> image.h >> maxValue) || magic != "P6" || maxValue != 255)
-        return false;
-    in.get();
-    image.rgb.resize(static_cast<size_t>(image.w) * image.h * 3);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size())));
+const uint8_t* pixelAt(const Image& im, int x, int y) { return &im.rgb[(static_cast<size_t>(y) * im.width + x) * 3]; }
+int luma(const Image& im, int x, int y) {
+    const uint8_t* p = pixelAt(im, x, y);
+    return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
 }
 
 struct Outcome {
@@ -144,10 +133,10 @@ struct RedExtent {
 };
 RedExtent statusInk(const Image& im) {
     RedExtent e;
-    const int baseline = im.h / 10;
-    for (int y = std::max(0, baseline - 18); y <= std::min(im.h - 1, baseline + 5); ++y)
-        for (int x = std::max(0, im.w / 20 - 3); x < im.w * 3 / 4; ++x) {
-            const uint8_t* p = im.at(x, y);
+    const int baseline = im.height / 10;
+    for (int y = std::max(0, baseline - 18); y <= std::min(im.height - 1, baseline + 5); ++y)
+        for (int x = std::max(0, im.width / 20 - 3); x < im.width * 3 / 4; ++x) {
+            const uint8_t* p = pixelAt(im, x, y);
             if (p[0] >= 250 && p[1] <= 5 && p[2] <= 5) {
                 ++e.count;
                 e.right = std::max(e.right, x);
@@ -159,17 +148,17 @@ RedExtent statusInk(const Image& im) {
 double meanLuma(const Image& im, int y0, int y1) {
     double sum = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < im.w; ++x)
-            sum += im.luma(x, y);
-    return sum / (static_cast<double>(y1 - y0) * im.w);
+        for (int x = 0; x < im.width; ++x)
+            sum += luma(im, x, y);
+    return sum / (static_cast<double>(y1 - y0) * im.width);
 }
 
 // Pixels of `lit` that `dark` shows at about a fifth (the shadow pass keeps 20% of a colour).
 int darkenedPixels(const Image& lit, const Image& dark) {
     int n = 0;
-    for (int y = 0; y < lit.h; ++y)
-        for (int x = 0; x < lit.w; ++x) {
-            const int a = lit.luma(x, y), b = dark.luma(x, y);
+    for (int y = 0; y < lit.height; ++y)
+        for (int x = 0; x < lit.width; ++x) {
+            const int a = luma(lit, x, y), b = luma(dark, x, y);
             if (a >= 40 && b * 3 <= a)
                 ++n;
         }
@@ -180,8 +169,8 @@ int darkenedPixels(const Image& lit, const Image& dark) {
 int turnedBlack(const Image& before, const Image& after, int y0, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < before.w; ++x)
-            n += before.luma(x, y) > 30 && after.luma(x, y) < 8;
+        for (int x = 0; x < before.width; ++x)
+            n += luma(before, x, y) > 30 && luma(after, x, y) < 8;
     return n;
 }
 
@@ -189,8 +178,8 @@ int turnedBlack(const Image& before, const Image& after, int y0, int y1) {
 int differingPixels(const Image& a, const Image& b, int y0, int y1, int x1 = -1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < (x1 < 0 ? a.w : x1); ++x) {
-            const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+        for (int x = 0; x < (x1 < 0 ? a.width : x1); ++x) {
+            const uint8_t *p = pixelAt(a, x, y), *q = pixelAt(b, x, y);
             n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
         }
     return n;
@@ -235,7 +224,7 @@ protected:
     bool picture(uint64_t frame, Image& image) const {
         char name[64];
         std::snprintf(name, sizeof name, "/frames/frame_%06llu.ppm", static_cast<unsigned long long>(frame));
-        return readPpm(dir + name, image);
+        return record::readPpmFile(dir + name, image);
     }
     // Frames of the run whose state passes `pick` and whose picture was dumped.
     template <class Pick>
@@ -298,7 +287,7 @@ void WholeShow::checkVideo() {
 void WholeShow::checkStages() {
     Image first, im, other;
     ASSERT_TRUE(picture(0, first));
-    ASSERT_EQ(first.w, width);
+    ASSERT_EQ(first.width, width);
 
     // Titles fly in over the background picture, then the key-d model shows.
     {

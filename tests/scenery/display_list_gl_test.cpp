@@ -4,6 +4,7 @@
 #include "assets/three_ds_loader.h"
 #include "scenery/display_list.h"
 #include "tests/scenery/scene_files.h"
+#include "tests/support/chunk_builder.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -113,18 +114,31 @@ TEST_P(NoSlotTest, BindsTheDefaultTexture) {
 }
 
 std::string manyMaterials() {
-    std::string materials;
+    pack::Model model;
     for (int i = 0; i < 100; ++i)
-        materials += ch::material("M" + std::to_string(i), 1, 1, 1);
-    materials += ch::material("Far", 1, 1, 1, "far.bmp");
-    return ch::file(ch::objectInfo(materials + scenefiles::quad("Left", -1, 0, ch::materialGroup("Far", {0}), true)));
+        model.materials.push_back({"M" + std::to_string(i), 1, 1, 1, ""});
+    model.materials.push_back({"Far", 1, 1, 1, "far.bmp"});
+    model.meshes = {scenefiles::quad("Left", -1, 0, "Far", true)};
+    return pack::encode3ds(model);
 }
 
-const std::string unknownAfterTextured =
-    scenefiles::twoQuads("ground.bmp", ch::materialGroup("Tex", {0}) + ch::materialGroup("Nothing", {1}));
+// The two quads, the left one's second face in a group naming a material the file lacks, after
+// its textured group. The asset tool's writer refuses a group without its material (and writes
+// one group a mesh), so this file is built chunk by chunk, in the file's axes (z up).
+std::string unknownAfterTextured() {
+    auto quad = [](const std::string& name, float left, float right, const std::string& groups, bool texCoords) {
+        return ch::object(name, ch::vertexList({{left, 0, -1}, {right, 0, -1}, {right, 0, 1}, {left, 0, 1}}) +
+                                    ch::faceList({{0, 1, 2}, {0, 2, 3}}, groups) +
+                                    (texCoords ? ch::texCoordList({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) : ""));
+    };
+    return ch::file(ch::objectInfo(
+        ch::material("Tex", 9, 9, 9, "ground.bmp") + ch::material("Paint", 200, 40, 60) +
+        quad("Left", -1, 0, ch::materialGroup("Tex", {0}) + ch::materialGroup("Nothing", {1}), true) +
+        quad("Right", 0, 1, ch::materialGroup("Paint", {0, 1}), false)));
+}
 const SlotCase slotCases[] = {
-    {"UnknownMaterialPerObject", unknownAfterTextured, Form::PerObject},
-    {"UnknownMaterialSharedArray", unknownAfterTextured, Form::SharedArray},
+    {"UnknownMaterialPerObject", unknownAfterTextured(), Form::PerObject},
+    {"UnknownMaterialSharedArray", unknownAfterTextured(), Form::SharedArray},
     {"MaterialBeyondTheTablePerObject", manyMaterials(), Form::PerObject},
     {"MaterialBeyondTheTableSharedArray", manyMaterials(), Form::SharedArray},
 };

@@ -1,33 +1,38 @@
-// tests/scenery/scene_files.h -- small scenes for the scenery GL tests, written with the chunk builder.
+// tests/scenery/scene_files.h -- small scenes for the scenery GL tests, written with the asset
+// tool's 3DS writer.
 //
-// File vertices (x, 0, y) land at (x, y, 0) in the show's axes, so with identity matrices the
-// left half of the view holds a textured quad and the right half an untextured one.
+// The quads lie in the show's x-y plane, so with identity matrices the left half of the view holds
+// a textured quad and the right half an untextured one.
 #pragma once
 #include <GL/gl.h>
 
 #include <string>
 
-#include "tests/support/chunk_builder.h"
+#include "tools/writers/pack_model.h"
+#include "tools/writers/three_ds_writer.h"
 
 namespace scenefiles {
 
-namespace ch = testsupport::chunks;
-
-inline std::string quad(const std::string& name, float left, float right, const std::string& groups,
-                        bool texCoords) {
-    const std::string faces = ch::faceList({{0, 1, 2}, {0, 2, 3}}, groups);
-    const std::string mesh = ch::vertexList({{left, 0, -1}, {right, 0, -1}, {right, 0, 1}, {left, 0, 1}}) + faces +
-                             (texCoords ? ch::texCoordList({{0, 0}, {1, 0}, {1, 1}, {0, 1}}) : "");
-    return ch::object(name, mesh);
+// A quad from x = left to x = right and y = -1 to 1, two faces, with texture coordinates if asked.
+inline pack::Mesh quad(const std::string& name, float left, float right, const std::string& material,
+                       bool texCoords) {
+    pack::Mesh mesh;
+    mesh.name = name;
+    mesh.vertices = {{left, -1, 0}, {right, -1, 0}, {right, 1, 0}, {left, 1, 0}};
+    if (texCoords)
+        mesh.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.faces = {{0, 1, 2}, {0, 2, 3}};
+    mesh.material = material;
+    return mesh;
 }
 
 // Material 0 "Tex" names `textureFile`; material 1 "Paint" is (200, 40, 60). The left quad uses
-// `leftGroups`, the right quad "Paint".
-inline std::string twoQuads(const std::string& textureFile = "ground.bmp",
-                            const std::string& leftGroups = ch::materialGroup("Tex", {0, 1})) {
-    return ch::file(ch::objectInfo(ch::material("Tex", 9, 9, 9, textureFile) + ch::material("Paint", 200, 40, 60) +
-                                   quad("Left", -1, 0, leftGroups, true) +
-                                   quad("Right", 0, 1, ch::materialGroup("Paint", {0, 1}), false)));
+// "Tex", the right quad "Paint".
+inline std::string twoQuads(const std::string& textureFile = "ground.bmp") {
+    pack::Model model;
+    model.materials = {{"Tex", 9, 9, 9, textureFile}, {"Paint", 200, 40, 60, ""}};
+    model.meshes = {quad("Left", -1, 0, "Tex", true), quad("Right", 0, 1, "Paint", false)};
+    return pack::encode3ds(model);
 }
 
 // A 2 x 2 texture of one colour, made directly in GL.

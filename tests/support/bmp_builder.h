@@ -1,10 +1,12 @@
 // tests/support/bmp_builder.h -- writes BMP files in the variants a DIB reader meets, for fixtures and fuzz seeds.
 //
-// A picture is given as rows of RGB pixels, bottom row first; the builder writes it with the
-// requested header, pixel depth, palette, row order and compression, padding rows to 4 bytes.
+// The plain picture (40-byte header, 24 bits, bottom row first) is the asset tool's: Layout::Rgb24
+// comes from its BMP writer. The builder exists for what that writer never writes and the reader
+// must still read or refuse: other headers (OS/2, V4, V5), depths, palettes, top-down rows, bit
+// fields and RLE, and broken files. A picture is given as rows of RGB pixels, bottom row first;
 // `encode` takes any combination of header size, depth, compression, masks and palette, also
-// those no reader accepts; `withPixels` wraps hand-made pixel bytes (RLE streams with faults)
-// in the headers of a Format.
+// those no reader accepts; `withPixels` wraps hand-made pixel bytes (RLE streams with faults) in
+// the headers of a Format.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/chunk_builder.h"
+#include "tools/writers/bmp_writer.h"
 
 namespace testsupport::bmp {
 
@@ -234,7 +237,7 @@ inline std::string encode(const Picture& picture, const Format& f) {
 
 // The variants of the first fixtures, by name.
 enum class Layout {
-    Rgb24,        // 40-byte header, 24 bits
+    Rgb24,        // 40-byte header, 24 bits: the asset tool's BMP writer
     TopDown24,    // 40-byte header, negative height
     Core24,       // 12-byte OS/2 header
     Rgb32,        // 40-byte header, 32 bits, no masks
@@ -265,7 +268,20 @@ inline Format formatOf(Layout layout) {
     return f;
 }
 
-inline std::string file(const Picture& picture, Layout layout) { return encode(picture, formatOf(layout)); }
+// The picture as the asset tool's BMP writer takes it.
+inline pack::Image imageOf(const Picture& picture) {
+    pack::Image image;
+    image.width = picture.empty() ? 0 : static_cast<int>(picture[0].size());
+    image.height = static_cast<int>(picture.size());
+    for (const auto& row : picture)
+        for (const Rgb& p : row)
+            image.pixels.insert(image.pixels.end(), p.begin(), p.end());
+    return image;
+}
+
+inline std::string file(const Picture& picture, Layout layout) {
+    return layout == Layout::Rgb24 ? pack::encodeBmp(imageOf(picture)) : encode(picture, formatOf(layout));
+}
 
 // A picture of one colour.
 inline Picture solid(int width, int height, Rgb color) {

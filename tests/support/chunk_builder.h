@@ -1,8 +1,12 @@
-// tests/support/chunk_builder.h -- writes 3DS bytes chunk by chunk, for fixtures, fuzz seeds and benchmarks.
+// tests/support/chunk_builder.h -- writes 3DS bytes chunk by chunk, for the files the asset tool's
+// 3DS writer never writes: the reader's faults and oddities, and fuzz seeds.
 //
-// Each helper returns the bytes of one chunk (little-endian, the 6-byte header counting itself),
-// so a test can also make what a real writer never would: unknown ids, wrong lengths, counts that
-// disagree with the data, truncated files. Vertices are given in the file's axes (z up).
+// A well-formed model comes from the writer (tools/writers/three_ds_writer.h). This builder stays
+// for what the reader must meet all the same: unknown ids, wrong lengths, counts that disagree with
+// the data, truncated files, names without their zero, groups naming no material, chunks in
+// another order, and chunks other exporters write and ours does not (smoothing groups, keyframes,
+// several material groups in one mesh). Each helper returns the bytes of one chunk (little-endian,
+// the 6-byte header counting itself). Vertices are given in the file's axes (z up).
 #pragma once
 #include <array>
 #include <cstdint>

@@ -5,8 +5,6 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cstdio>
-
 namespace testsupport {
 
 GlContext::~GlContext() { destroy(); }
@@ -69,19 +67,6 @@ std::vector<uint8_t> readStencil(int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
     return stencil;
-}
-
-bool writePpm(const char* path, int width, int height) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    FILE* file = fopen(path, "wb");
-    if (!file)
-        return false;
-    fprintf(file, "P6\n%d %d\n255\n", width, height);
-    for (int row = height - 1; row >= 0; --row)
-        fwrite(rgb.data() + static_cast<size_t>(row) * width * 3, 1, static_cast<size_t>(width) * 3, file);
-    return fclose(file) == 0;
 }
 
 void GlTest::SetUp() {

@@ -40,8 +40,6 @@ struct Rgba {
 Rgba readPixel(int x, int y);
 // Reads the whole stencil buffer, bottom row first.
 std::vector<uint8_t> readStencil(int width, int height);
-// Writes the colour buffer as a binary PPM, for looking at a failure.
-bool writePpm(const char* path, int width, int height);
 
 // A test with a current 256 x 256 context, viewport set, identity matrices.
 class GlTest : public ::testing::Test {

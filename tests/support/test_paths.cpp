@@ -3,13 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "paths/path_curve.h"
 #include "paths/point_file.h"
+#include "platform/file_read.h"
 
 namespace testsupport {
 
@@ -63,10 +63,9 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string bytes;
+    platform::readWholeFile(path.c_str(), bytes);
+    return bytes;
 }
 
 ScopedWorkDir::ScopedWorkDir(const std::string& dir) {

@@ -20,6 +20,7 @@ PathCurve* loadPackPath(const std::string& file, int samples);
 
 // Writes bytes to a file; true on success.
 bool writeFile(const std::string& path, const std::string& bytes);
+// Every byte of a file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 
 // Changes the working directory for the lifetime of the object (the programs open models/ relative to it).

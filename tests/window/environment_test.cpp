@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "record/private_display.h"
 #include "tests/support/test_paths.h"
 #include "tests/window/window_support.h"
 
@@ -25,26 +26,19 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
     return found;
 }
 
-// A private X server started for one test; its display number is known once it accepts clients.
+// A private X server started for one test, ended with it.
 class PrivateServer {
 public:
-    bool start(const std::string& name, const std::vector<std::string>& options) {
-        const std::string dir = testsupport::makeScratchDir(name);
-        std::vector<std::string> args = {"-displayfd", "1", "-nolisten", "tcp"};
+    ~PrivateServer() { record::stopXvfb(server); }
+    bool start(const std::vector<std::string>& options, std::string& error) {
+        std::vector<std::string> args = {"-nolisten", "tcp"};
         args.insert(args.end(), options.begin(), options.end());
-        if (!server.start({"/usr/bin/Xvfb", dir, "", {}, args}))
-            return false;
-        // Xvfb writes its number, and a line break, once it accepts connections.
-        if (!server.waitForOutput([](const std::string& out) { return out.find('\n') != std::string::npos; }, 30))
-            return false;
-        const std::string out = server.output();
-        display = ":" + out.substr(0, out.find('\n'));
-        return true;
+        return record::startXvfb(args, server, error);
     }
-    std::string display;
+    const std::string& display() const { return server.display; }
 
 private:
-    Program server;
+    record::XServer server;
 };
 
 struct DisplayCase {
@@ -64,8 +58,9 @@ TEST_P(DisplayFaultTest, EndsWithOneLineOfItsOwn) {
     PrivateServer server;
     std::string display = c.display;
     if (!c.serverOptions.empty()) {
-        ASSERT_TRUE(server.start(std::string("environment_server_") + c.name, c.serverOptions));
-        display = server.display;
+        std::string error;
+        ASSERT_TRUE(server.start(c.serverOptions, error)) << error;
+        display = server.display();
     } else if (!display.empty() && std::filesystem::exists("/tmp/.X11-unix/X" + display.substr(1))) {
         GTEST_SKIP() << "a server answers on " << display;
     }

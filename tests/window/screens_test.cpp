@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
 #include "tests/window/held_loading_support.h"
 #include "tests/window/window_support.h"
@@ -59,13 +60,6 @@ int pixelsNear(const Image& image, Band band, windowtest::Rgb color) {
         }
     }
     return found;
-}
-
-// Writes a capture as a binary PPM next to the show, for looking at a failure.
-void saveImage(const Image& image, const std::string& path) {
-    std::string ppm = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
-    ppm.append(image.rgb.begin(), image.rgb.end());
-    testsupport::writeFile(path, ppm);
 }
 
 bool sameImage(const Image& a, const Image& b) {
@@ -165,7 +159,7 @@ protected:
             }
             windowtest::sleepFor(0.03);
         }
-        saveImage(image, showDir + "/last.ppm");
+        record::writePpm(showDir + "/last.ppm", image);
         return false;
     }
 
@@ -189,7 +183,7 @@ protected:
             previousTime = Clock::now();
             windowtest::sleepFor(0.1);
         }
-        saveImage(previous, showDir + "/last.ppm");
+        record::writePpm(showDir + "/last.ppm", previous);
         return false;
     }
 
@@ -213,8 +207,8 @@ TEST_F(ScreensTest, TitleShowsThePictureWhileTheSixTitlesArrive) {
         return pixelsNear(image, keyModelBand, keyModelInk) > 100;
     };
     ASSERT_TRUE(waitForImage(show, keyModelShown, 30, &late)) << "the key-d model never showed";
-    saveImage(early, showDir + "/early.ppm");
-    saveImage(late, showDir + "/late.ppm");
+    record::writePpm(showDir + "/early.ppm", early);
+    record::writePpm(showDir + "/late.ppm", late);
     EXPECT_TRUE(picture.shownIn(early));
     EXPECT_TRUE(picture.shownIn(late));
     EXPECT_GT(changedPixels(early, late, lastTitleBand), 300) << "the sixth title arrived after the pause";
@@ -246,7 +240,7 @@ TEST_F(ScreensTest, KeyDLeadsThroughTheLoadingTextsToTheDrive) {
         const Image image = show.capture();
         ++captures;
         if (!loadingShown(image)) {
-            saveImage(image, showDir + "/without_text.ppm");
+            record::writePpm(showDir + "/without_text.ppm", image);
             FAIL() << "capture " << captures << " during loading lacks the loading text or the picture";
         }
         switches += changedPixels(previous, image, keyModelBand) > 10;

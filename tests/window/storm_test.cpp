@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
 #include "tests/window/held_loading_support.h"
 #include "tests/window/window_support.h"
@@ -248,10 +249,7 @@ protected:
             }
             windowtest::sleepFor(0.03);
         }
-        std::string ppm = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height);
-        ppm += "\n255\n";
-        ppm.append(image.rgb.begin(), image.rgb.end());
-        testsupport::writeFile(showDir + "/last.ppm", ppm);
+        record::writePpm(showDir + "/last.ppm", image);
         return false;
     }
 

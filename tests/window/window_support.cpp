@@ -42,8 +42,6 @@ Clock::time_point deadlineAfter(double seconds) {
     return Clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
 }
 
-std::string readWhole(const std::string& path) { return testsupport::readFile(path); }
-
 // A 32-bit CARDINAL property of a window, or false when it has none.
 bool cardinalProperty(Display* dpy, Window w, Atom property, unsigned long& value) {
     Atom type = None;
@@ -379,8 +377,8 @@ bool Program::waitForStill(Image& still, double seconds) {
     return false;
 }
 
-std::string Program::output() const { return readWhole(stdoutPath); }
-std::string Program::errorOutput() const { return readWhole(stderrPath); }
+std::string Program::output() const { return testsupport::readFile(stdoutPath); }
+std::string Program::errorOutput() const { return testsupport::readFile(stderrPath); }
 
 std::vector<std::string> Program::outputLines() const {
     std::vector<std::string> lines;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "record/contact_sheet.h"
+
 // Xlib's macros (None, Bool, Status...) clash with GoogleTest's names, so this header names the
 // X types by their plain values and leaves <X11/Xlib.h> to the .cpp.
 struct _XDisplay;
@@ -59,9 +61,9 @@ struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
 };
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;   // width * height * 3 bytes, R G B, top row first
+// A capture: the recorder's picture record (R G B, top row first), so that record::writePpm keeps
+// one for looking at a failure.
+struct Image : record::Picture {
     Rgb at(int x, int y) const; // (0, 0) is the top-left pixel
 };
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +16,7 @@
 #include "audio/mp3_frames.h"
 #include "audio/music_player.h"
 #include "paths/point_file.h"
+#include "platform/file_read.h"
 #include "platform/fsound.h"
 #include "platform/picture.h"
 #include "tools/inspect/show_check.h"
@@ -494,17 +494,8 @@ FileReport inspectFile(const std::string& path) {
     report.file = path;
     report.kind = kindName(FileKind::Unknown);
     std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    bool readable = file != nullptr;
-    if (file) {
-        char buffer[65536];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, got);
-        readable = !std::ferror(file);
-        std::fclose(file);
-    }
-    if (!readable) {
+    int readError = 0;
+    if (!platform::readWholeFile(path.c_str(), bytes, &readError) || readError != 0) {
         report.addFinding(Severity::Error, "cannot be opened or read");
         return report;
     }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +13,7 @@
 #include "assets/texture.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
+#include "platform/file_read.h"
 #include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"
 
@@ -21,17 +21,10 @@ namespace inspect {
 
 namespace {
 
+// Every byte of the file, or false when it cannot be opened or a read fails part way.
 bool readBytes(const std::string& path, std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    int readError = 0;
+    return platform::readWholeFile(path.c_str(), bytes, &readError) && readError == 0;
 }
 
 void append(std::vector<Finding>& to, const std::vector<Finding>& from) {

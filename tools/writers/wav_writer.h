@@ -6,8 +6,7 @@
 
 namespace pack {
 
-// The whole file: a RIFF/WAVE header with one "fmt " chunk (PCM, 16 bits) and one "data" chunk
-// holding `interleaved` as little-endian samples. `channels` 1..8, `sampleRate` 1..384000 Hz, and a
+// The whole file: the WAV header (platform/wav_header.h) and `interleaved` as little-endian samples. `channels` 1..8, `sampleRate` 1..384000 Hz, and a
 // sample count that is a whole number of frames; anything else ends the tool (failTool).
 std::string encodeWav(const std::vector<int16_t>& interleaved, int channels, int sampleRate);
 

@@ -1,16 +1,15 @@
-// tests/support/scene_objects.h -- releases the scene objects that the loading jobs build, so
-// each test starts without them.
-#pragma once
+// app/scene_objects.cpp -- the release of the scene objects the loading jobs build.
+//
+// No GL: their destructors issue no GL calls (the GL part of the release is scene_objects_gl.cpp).
+#include "app/scene_objects.h"
+
 #include "actors/actor.h"
-#include "app/globals.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 
-namespace testsupport {
-
-inline void releaseSceneObjects() {
+void SceneObjects::releaseLoaded() {
     delete leadActor;
     delete secondActor;
     delete terrain;
@@ -25,5 +24,3 @@ inline void releaseSceneObjects() {
     camera = nullptr;
     street2Path = streetPath = cameraPath = nullptr;
 }
-
-}  // namespace testsupport
