@@ -28,6 +28,8 @@ constexpr int shadowPartObjectA = 0;  // mesh object 3
 constexpr int shadowPartObjectB = 1;  // mesh object 4
 constexpr int shadowPartBody = 2;     // every other mesh object
 
+struct ShadowVolumeLimit;
+
 class Actor {
 public:
     explicit Actor(int typeCode);  // 2: lead (plux.3DS), 1: second (plux_red.3DS)
@@ -47,13 +49,16 @@ public:
     // GL; light: 4 floats, world position (light[3] is set to 1); 0 always. Draws on the
     // caller's modelview matrix with the caller's lighting; with castShadows, counts the shadow
     // volumes into the stencil buffer (depth pass). Saves and restores every attribute group and
-    // the modelview matrix: only the stencil buffer and the picture change.
-    int draw(float* light, bool castShadows);
+    // the modelview matrix: only the stencil buffer and the picture change. `limit`, when given,
+    // is the frame's cut of the volumes (limitShadowVolumesToFloor), extended by this draw;
+    // without it the volumes run their whole length.
+    int draw(float* light, bool castShadows, ShadowVolumeLimit* limit = nullptr);
 
     void findNeighbours();
     void computeFacePlanes();
-    void drawShadowVolumes(const float* light, int part);  // GL
-    void emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset);  // GL
+    void drawShadowVolumes(const float* light, int part, ShadowVolumeLimit* limit);  // GL
+    void emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
+                         ShadowVolumeLimit* limit);  // GL
 
     Vec3 position = {0, 0, 0};
     float heading = 0;
@@ -67,7 +72,7 @@ public:
 
 private:
     void prepareModel();
-    void shadowStep(float* light, int part, const Vec3* pivot);  // GL
+    void shadowStep(float* light, int part, const Vec3* pivot, ShadowVolumeLimit* limit);  // GL
     std::vector<ShadowQuad> shadowQuads;  // scratch of emitShadowQuads, kept to spare a per-frame allocation
     std::vector<Vec3> shadowTriangles;    // the same quads as the triangles it draws
 };

@@ -38,7 +38,7 @@ void Actor::compileLists() {
         count > spinningObjectB ? compilePerObjectList(model, &textures, isObjectB) : compileEmptyList();
 }
 
-int Actor::draw(float* light, bool castShadows) {
+int Actor::draw(float* light, bool castShadows, ShadowVolumeLimit* limit) {
     // Shadows need a light to be cast from; without one the actor is drawn unshadowed.
     castShadows = castShadows && light;
     glPushMatrix();
@@ -61,11 +61,11 @@ int Actor::draw(float* light, bool castShadows) {
         glTranslatef(-q.x, -q.y, -q.z);
         glCallList(lists[part]);
         if (castShadows)
-            shadowStep(light, part, &q);
+            shadowStep(light, part, &q, limit);
         glPopMatrix();
     }
     if (castShadows)
-        shadowStep(light, shadowPartBody, nullptr);
+        shadowStep(light, shadowPartBody, nullptr, limit);
 
     glPopMatrix();
     glPopAttrib();
@@ -74,7 +74,7 @@ int Actor::draw(float* light, bool castShadows) {
 
 // The light in the part's own model coordinates: the inverse of the part's model transform is
 // built on the matrix stack, read back and applied to the world light.
-void Actor::shadowStep(float* light, int part, const Vec3* pivot) {
+void Actor::shadowStep(float* light, int part, const Vec3* pivot, ShadowVolumeLimit* limit) {
     light[3] = 1;
     glPushMatrix();
     glLoadIdentity();
@@ -93,5 +93,5 @@ void Actor::shadowStep(float* light, int part, const Vec3* pivot) {
     float local[4];
     transformPoint(matrix, light, local);
     glPopMatrix();
-    drawShadowVolumes(local, part);
+    drawShadowVolumes(local, part, limit);
 }

@@ -89,13 +89,22 @@ bool cutIsExact(const FloorCut& cut, double reach);
 // projection matrices, which must hold the camera's view: what lies below that point is hidden
 // behind the ground and changes no stencil count, and most of a volume's fill lies there. Every
 // pixel inside the rectangle is drawn as before. When planFloorCut refuses the frame, every volume
-// runs its whole length (as after unlimitShadowVolumes); when a volume reaches beyond the ground's
-// clearance, that one does. Returns the frame's licence.
-FloorCut limitShadowVolumesToFloor(const GroundSheet& ground);
-// The volumes run their whole length again.
-void unlimitShadowVolumes();
-// The rectangle that every volume drawn since limitShadowVolumesToFloor() stayed in (empty when
-// none reached above the floor); false when they are not limited or one was drawn whole.
-bool shadowVolumesTouched(ScreenRect& rect);
-// The licence of the last limitShadowVolumesToFloor(); refused (NoGround) after unlimitShadowVolumes().
-FloorCut shadowVolumesCut();
+// runs its whole length (as with no limit); when a volume reaches beyond the ground's
+// clearance, that one does.
+// The result is the frame's limit: the drive hands it to each Actor::draw that counts volumes and
+// to the darkening, which read and extend it; nothing else remembers it.
+struct ShadowVolumeLimit {
+    bool limited = false;  // false: every volume runs its whole length
+    bool bounded = true;   // every volume drawn with this limit fitted a rectangle and was cut exactly
+    double floorInEye[4] = {0, 0, 0, 1};  // the cut's plane in eye coordinates
+    FloorCut cut;                         // the frame's licence; refused (NoGround) when not limited
+    ScreenRect touched;                   // the union of the volumes' rectangles
+
+    // The rectangle that every volume drawn with this limit stayed in (empty when none reached
+    // above the floor); false when they are not limited or one was drawn whole.
+    bool touchedRect(ScreenRect& rect) const {
+        rect = touched;
+        return limited && bounded;
+    }
+};
+ShadowVolumeLimit limitShadowVolumesToFloor(const GroundSheet& ground);

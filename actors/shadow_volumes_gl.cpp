@@ -15,60 +15,41 @@ constexpr GLuint stencilMask = 0xFFFFFFFF;
 // Pixels around the bounds: a fragment is made where its centre lies inside a triangle.
 constexpr int boundsPadding = 2;
 
-bool volumesLimited = false;
-bool volumesBounded = false;  // every volume since the limit fitted a rectangle and was cut exactly
-double floorInEye[4] = {0, 0, 0, 1};
-FloorCut cut;  // the frame's licence, from the limit
-ScreenRect touched;
-
 // Scissors the coming volume to where its parts above the floor can land, if the ground hides
 // the rest of it; otherwise leaves it whole.
-void scissorToFloor(const std::vector<ShadowQuad>& quads) {
+void scissorToFloor(const std::vector<ShadowQuad>& quads, ShadowVolumeLimit& limit) {
     VolumeView view;
     glGetDoublev(GL_MODELVIEW_MATRIX, view.modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
     glGetIntegerv(GL_VIEWPORT, view.viewport);
     for (int i = 0; i < 4; ++i)
-        view.floorPlane[i] = floorInEye[i];
+        view.floorPlane[i] = limit.floorInEye[i];
     ScreenRect rect;
     double reach = 0;
-    if (!volumeBounds(quads, view, cut, boundsPadding, rect, reach) || !cutIsExact(cut, reach)) {
-        volumesBounded = false;
+    if (!volumeBounds(quads, view, limit.cut, boundsPadding, rect, reach) || !cutIsExact(limit.cut, reach)) {
+        limit.bounded = false;
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    touched = unite(touched, rect);
+    limit.touched = unite(limit.touched, rect);
     glScissor(rect.x, rect.y, rect.width, rect.height);
     glEnable(GL_SCISSOR_TEST);
 }
 
 }  // namespace
 
-FloorCut limitShadowVolumesToFloor(const GroundSheet& ground) {
+ShadowVolumeLimit limitShadowVolumesToFloor(const GroundSheet& ground) {
     double viewMatrix[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    cut = planFloorCut(ground, viewMatrix, projection);
-    worldFloorInEye(viewMatrix, cut.floorY - shadowFloorMargin, floorInEye);
-    volumesLimited = cut.allowed();
-    volumesBounded = true;
-    touched = ScreenRect{};
-    return cut;
+    ShadowVolumeLimit limit;
+    limit.cut = planFloorCut(ground, viewMatrix, projection);
+    worldFloorInEye(viewMatrix, limit.cut.floorY - shadowFloorMargin, limit.floorInEye);
+    limit.limited = limit.cut.allowed();
+    return limit;
 }
 
-void unlimitShadowVolumes() {
-    volumesLimited = false;
-    cut = FloorCut{};
-}
-
-FloorCut shadowVolumesCut() { return cut; }
-
-bool shadowVolumesTouched(ScreenRect& rect) {
-    rect = touched;
-    return volumesLimited && volumesBounded;
-}
-
-void Actor::drawShadowVolumes(const float* light, int part) {
+void Actor::drawShadowVolumes(const float* light, int part, ShadowVolumeLimit* limit) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
@@ -86,21 +67,22 @@ void Actor::drawShadowVolumes(const float* light, int part) {
 
         glFrontFace(GL_CCW);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        emitShadowQuads(object, light[0], light[1], light[2], false);
+        emitShadowQuads(object, light[0], light[1], light[2], false, limit);
 
         glFrontFace(GL_CW);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-        emitShadowQuads(object, light[0], light[1], light[2], true);
+        emitShadowQuads(object, light[0], light[1], light[2], true, limit);
     }
     glPopAttrib();
 }
 
-void Actor::emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset) {
+void Actor::emitShadowQuads(MeshObject& object, float lx, float ly, float lz, bool reset,
+                            ShadowVolumeLimit* limit) {
     shadowQuads.clear();
     collectShadowQuads(object, lx, ly, lz, reset, shadowQuads);
     // The second pass draws the same quads in the scissor the first set.
-    if (volumesLimited && !reset)
-        scissorToFloor(shadowQuads);
+    if (limit && limit->limited && !reset)
+        scissorToFloor(shadowQuads, *limit);
     // One draw for the pass: each quad as the two triangles that a strip of a, aFar, b, bFar makes,
     // in the same order and winding. A glBegin/glEnd per quad cost the renderer its set-up once a
     // quad, on the main thread, while its rasteriser threads waited.

@@ -3,6 +3,8 @@
 // Main thread only; all of them issue GL calls (display_gl.cpp).
 #pragma once
 
+struct ShadowVolumeLimit;
+
 namespace show {
 struct Frame;
 }
@@ -21,12 +23,16 @@ void applyIdentityView();
 // actors with their shadow volumes, the blur layer, the darkening, axes and path debug lines, as
 // the scene objects and toggles say. The frame's overlays, flush and swap are left to the caller.
 void drawDriveScene();
+// How the last drawDriveScene() cut its shadow volumes (no limit when shadows were off or there
+// was no terrain to cut at).
+const ShadowVolumeLimit& lastDriveShadowLimit();
 // Once, on the frame that has seen loading end: the drive's GL state, then the textures and
 // lists of terrain, second actor, lead actor and sky, in that order. Missing objects are skipped.
 void handOffToDrive();
 // Darkens to 20% every pixel whose stencil value is not 0 (and whose depth is not nearer than
-// the middle of the range); leaves the stencil buffer and all GL state as they were.
-void drawShadowDarkening();
+// the middle of the range); leaves the stencil buffer and all GL state as they were. With the
+// frame's `limit`, only inside the rectangle its volumes stayed in, when it knows one.
+void drawShadowDarkening(const ShadowVolumeLimit* limit = nullptr);
 // Red, green and blue lines of length 100 along x, y and z from the world origin, as the caller
 // has lighting and texturing set. Changes only the current colour, which it leaves blue.
 void drawWorldAxes();

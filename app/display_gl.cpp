@@ -23,6 +23,10 @@
 
 namespace {
 
+// The drive's last frame's cut of the shadow volumes: made at the frame's start, extended by the
+// actors' draws, read by the darkening (and by the benchmark and tests afterwards).
+ShadowVolumeLimit driveShadowLimit;
+
 constexpr int statusX = -45, statusY = 40, statusZ = -50;
 constexpr float shadowAlpha = 0.8f;  // a shadowed pixel keeps 20% of its colour
 constexpr float axisLength = 100.0f;
@@ -118,10 +122,9 @@ void drawDriveScene() {
         camera->applyView();
     // Where the drawn ground provably hides the volumes' parts below its lowest point, they are cut
     // there; without the terrain, or where it ends or has a hole in view, they stay whole.
-    if (shadowsEnabled && drawTerrain && terrain)
-        limitShadowVolumesToFloor(terrain->ground);
-    else
-        unlimitShadowVolumes();
+    ShadowVolumeLimit& limit = driveShadowLimit;
+    limit = shadowsEnabled && drawTerrain && terrain ? limitShadowVolumesToFloor(terrain->ground)
+                                                     : ShadowVolumeLimit{};
 
     float lightPosition[4];
     readLightPosition(lightPosition);
@@ -132,15 +135,15 @@ void drawDriveScene() {
         reportError("loadObjects", "cannot draw terrain");
     if (drawSky && sky)
         sky->draw();
-    if (leadActor && leadActor->draw(lightPosition, shadowsEnabled) != 0)
+    if (leadActor && leadActor->draw(lightPosition, shadowsEnabled, &limit) != 0)
         reportError("loadObjects", "cannot draw nollo");
     if (secondActor)
-        secondActor->draw(lightPosition, shadowsEnabled);
+        secondActor->draw(lightPosition, shadowsEnabled, &limit);
     if (blurEnabled)
         variant::blurLayer();
     // After every volume has been counted, so overlapping shadows darken once, not twice.
     if (shadowsEnabled)
-        drawShadowDarkening();
+        drawShadowDarkening(&limit);
     if (showAxes)
         drawWorldAxes();
     if (showPathDebug && street2Path)
@@ -183,10 +186,12 @@ void handOffToDrive() {
     }
 }
 
-void drawShadowDarkening() {
+const ShadowVolumeLimit& lastDriveShadowLimit() { return driveShadowLimit; }
+
+void drawShadowDarkening(const ShadowVolumeLimit* limit) {
     // Only where a volume can have left a count.
     ScreenRect touched;
-    const bool bounded = shadowVolumesTouched(touched);
+    const bool bounded = limit && limit->touchedRect(touched);
     if (bounded && (touched.width <= 0 || touched.height <= 0))
         return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);

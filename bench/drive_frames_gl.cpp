@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "app/show.h"
 #include "actors/shadow_bounds.h"
 #include "app/variant.h"
@@ -116,8 +117,9 @@ struct ShadowCutCount {
     // After a drive frame with shadows on.
     void add() {
         ScreenRect rect;
-        const FloorCut frameCut = shadowVolumesCut();
-        if (shadowVolumesTouched(rect))
+        const ShadowVolumeLimit& limit = lastDriveShadowLimit();
+        const FloorCut frameCut = limit.cut;
+        if (limit.touchedRect(rect))
             ++cut;
         else if (frameCut.allowed())
             ++wholeVolume;

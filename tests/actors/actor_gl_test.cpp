@@ -279,12 +279,12 @@ TEST_P(ActorShadowTest, LimitedToTheFloorTheyCountTheSameInASmallerRectangle) {
     const std::vector<uint8_t> whole = testsupport::readStencil(viewWidth, viewHeight);
 
     glClear(GL_STENCIL_BUFFER_BIT);
-    const FloorCut cut = limitShadowVolumesToFloor(ground);
-    actor.draw(light, true);
+    ShadowVolumeLimit limit = limitShadowVolumesToFloor(ground);
+    const FloorCut cut = limit.cut;
+    actor.draw(light, true, &limit);
     const std::vector<uint8_t> limited = testsupport::readStencil(viewWidth, viewHeight);
     ScreenRect rect;
-    const bool bounded = shadowVolumesTouched(rect);
-    unlimitShadowVolumes();
+    const bool bounded = limit.touchedRect(rect);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ASSERT_TRUE(cut.allowed());
     ASSERT_TRUE(bounded);

@@ -258,14 +258,14 @@ TEST_P(DriveShadowTest, CutVolumesDrawThePictureOfWholeVolumes) {
     const DriveShadowCase& c = GetParam();
     const std::vector<uint8_t> cut = drawFrame();
     ScreenRect rect;
-    const bool volumesCut = shadowVolumesTouched(rect);
-    const FloorCut frameCut = shadowVolumesCut();
+    const bool volumesCut = lastDriveShadowLimit().touchedRect(rect);
+    const FloorCut frameCut = lastDriveShadowLimit().cut;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // Whole volumes and the darkening over the whole window: the same terrain without its sheet.
     terrain->ground = GroundSheet();
     const std::vector<uint8_t> whole = drawFrame();
-    ASSERT_FALSE(shadowVolumesCut().allowed());
+    ASSERT_FALSE(lastDriveShadowLimit().cut.allowed());
     shadowsEnabled = false;
     const std::vector<uint8_t> unshadowed = drawFrame();
 
