@@ -5,7 +5,7 @@
 #
 # Builds what it needs into BUILD_DIR, starts a private Xvfb, runs every Matrix/* case of
 # test_bad_packs and writes the outcome as a Markdown table to $BUILD_DIR/bad_packs.md (the
-# README's table). Arguments go to the test program (e.g. --gtest_filter='Matrix/*terrain*');
+# table in docs/reliability.md). Arguments go to the test program (e.g. --gtest_filter='Matrix/*terrain*');
 # --table-only writes the table again from the rows of the last run ($BUILD_DIR/bad_packs.tsv).
 set -euo pipefail
 # shellcheck source=scripts/common.sh

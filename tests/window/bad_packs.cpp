@@ -6,7 +6,7 @@
 // must neither crash nor hang, and its console and messages.log must name the file and the
 // problem. A picture it cannot read ends it with status 1; anything else it goes on without.
 //
-// Matrix/* is the whole matrix (scripts/bad_packs.sh runs it and writes the README's table from
+// Matrix/* is the whole matrix (scripts/bad_packs.sh runs it and writes the table of docs/reliability.md from
 // the rows it appends to $BAD_PACKS_RESULTS); Slice/* is the handful of cases the test command runs.
 #include <gtest/gtest.h>
 
@@ -252,7 +252,7 @@ protected:
         return false;
     }
 
-    // One row of the README's table, when the matrix script asks for them.
+    // One row of the bad-pack table (docs/reliability.md), when the matrix script asks for them.
     static void record(const BadPack& c, const std::string& outcome, const std::vector<std::string>& reports) {
         const char* results = std::getenv("BAD_PACKS_RESULTS");
         if (!results || !*results)
