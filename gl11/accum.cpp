@@ -13,9 +13,7 @@ namespace {
 
 const char* const vertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
-out vec2 vUv;
 void main() {
-    vUv = aCorner * 0.5 + 0.5;
     gl_Position = vec4(aCorner, 0.0, 1.0);
 }
 )";
@@ -23,7 +21,6 @@ void main() {
 // uOp: 0 accumulate, 1 load, 2 return, 3 multiply, 4 add (glAccum's operations in their order).
 const char* const fragmentSource = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
 uniform int uOp;
 uniform float uValue;
 uniform sampler2D uAccum;
@@ -41,11 +38,13 @@ vec4 encode(vec4 c) {
     return vec4(mix(high, low, vec3(lessThanEqual(v, vec3(0.0031308)))), clamp(c.a, 0.0, 1.0));
 }
 void main() {
-    vec4 acc = texture(uAccum, vUv);
+    // Pixel for pixel: the buffers have the window's size.
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec4 acc = texelFetch(uAccum, at, 0);
     if (uOp == 0)
-        fragColor = acc + uValue * decode(texture(uColor, vUv));
+        fragColor = acc + uValue * decode(texelFetch(uColor, at, 0));
     else if (uOp == 1)
-        fragColor = uValue * decode(texture(uColor, vUv));
+        fragColor = uValue * decode(texelFetch(uColor, at, 0));
     else if (uOp == 2)
         fragColor = encode(acc * uValue);
     else if (uOp == 3)
@@ -194,8 +193,10 @@ void gl11_Accum(GLenum op, GLfloat value) {
     glUniform1i(gl11::colorLocation, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, c.accumTexture[from]);
+    // The window's colour buffer is read from only when it is not the one written: WebGL refuses a
+    // draw whose program could read the texture it writes, whether it reads it or not.
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, c.windowColor);
+    glBindTexture(GL_TEXTURE_2D, code == 2 ? 0 : c.windowColor);
     gl11::drawFullQuad();
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -12,6 +12,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -36,8 +37,10 @@ struct Settings {
     bool fixedClock = false;
     int holdLoading = 0;
     bool bench = false;
-    bool wholeScript = false;  // with the fixed clock: the recorder's whole-show script presses the keys
-    std::string benchKeys;     // the row's keys
+    // With the fixed clock, a script presses the keys, as the recorder's do: "whole" for the whole
+    // show's, else a script's lines with ';' between them.
+    std::string script;
+    std::string benchKeys;  // the row's keys
     int benchFrom = 2040, benchWarmup = 60, benchFrames = 300;
 };
 
@@ -88,10 +91,13 @@ Settings readSettings() {
     s.fixedClock = teaser_setting_int("fixedClock", 0) != 0;
     s.holdLoading = teaser_setting_int("holdLoading", s.fixedClock ? fixedFps : 0);
     s.bench = teaser_setting_int("bench", 0) != 0;
-    char text[16] = {};
+    char text[1024] = {};
     if (teaser_setting_string("benchKeys", text, sizeof text))
         s.benchKeys = text;
-    s.wholeScript = teaser_setting_string("script", text, sizeof text) && std::string(text) == "whole";
+    if (teaser_setting_string("script", text, sizeof text)) {
+        s.script = text;
+        std::replace(s.script.begin(), s.script.end(), ';', '\n');
+    }
     s.benchFrom = teaser_setting_int("benchFrom", s.benchFrom);
     s.benchWarmup = teaser_setting_int("benchWarmup", s.benchWarmup);
     s.benchFrames = teaser_setting_int("benchFrames", s.benchFrames);
@@ -138,10 +144,11 @@ void startShow() {
     show::start();
     show::resize(settings.width, settings.height);
     if (settings.fixedClock) {
-        std::vector<record::ScriptKey> keys;
-        if (settings.wholeScript)
-            keys = record::parseScript(record::wholeShowScript).keys;
-        scripted = new record::ScriptedShow(keys, fixedFps, settings.holdLoading);
+        const record::ScriptResult script =
+            record::parseScript(settings.script == "whole" ? std::string(record::wholeShowScript) : settings.script);
+        if (!script.error.empty())
+            std::printf("the page's script: %s\n", script.error.c_str());
+        scripted = new record::ScriptedShow(script.keys, fixedFps, settings.holdLoading);
     }
     started = true;
 }

@@ -4,7 +4,7 @@
 const assert = require("assert");
 const {execFileSync} = require("child_process");
 const path = require("path");
-const {after, before, test} = require("node:test");
+const {after, before} = require("node:test");
 const web = require("./support");
 
 let browser, server;
@@ -17,7 +17,7 @@ after(async () => {
     server.close();
 });
 
-test("the page loads the pack and reaches the titles without an error", async () => {
+web.test("the page loads the pack and reaches the titles without an error", async () => {
     const {page, said} = await web.open(browser, server, "");
     await web.startShow(page);
     await page.waitForFunction("Module.ccall('teaser_frames_drawn', 'number', [], []) > 30", {timeout: 120000});
@@ -30,7 +30,7 @@ test("the page loads the pack and reaches the titles without an error", async ()
     await page.close();
 });
 
-test("the music is decoded in full and plays once the question is answered", async () => {
+web.test("the music is decoded in full and plays once the question is answered", async () => {
     const {page} = await web.open(browser, server, "");
     await web.startShow(page);
     await page.waitForFunction(
@@ -48,31 +48,36 @@ test("the music is decoded in full and plays once the question is answered", asy
     const inspected = JSON.parse(execFileSync(path.join(process.env.TEASER_BUILD_DIR, "teaser-inspect"),
                                               ["--json", path.join(process.env.TEASER_BUILD_DIR, "sound/rage.mp3")],
                                               {env: {...process.env, SDL_AUDIODRIVER: "dummy"}}).toString());
-    const native = JSON.stringify(inspected).match(/"duration[^"]*"\s*:\s*"?([0-9.]+)/);
-    assert.ok(native, "the inspector gives the music's duration");
-    assert.ok(Math.abs(sound.seconds - Number(native[1])) < 0.1, `decoded ${sound.seconds} s, natively ${native[1]} s`);
+    const fact = inspected[0].facts.find((f) => f.name === "duration");
+    assert.ok(fact, "the inspector gives the music's duration");
+    const native = parseFloat(fact.value);
+    assert.ok(Math.abs(sound.seconds - native) < 0.1, `decoded ${sound.seconds} s, natively ${native} s`);
     await page.close();
 });
 
-// On the fixed clock with the whole show's script, the riders come close after the script's own
-// restart; there the test presses the keys itself, each against the picture of the frame before.
-test("s, p, h and t change the picture as in the programs, and Escape leads to the end screen", async () => {
-    const {page, said} = await web.open(browser, server, "fixedClock=1&script=whole&size=320x240");
+// On the fixed clock, the test presses the keys itself: d when the titles are in, as the
+// whole-show script does, then, where a rider's shadow lies in view, s, p, h and t, each against
+// the picture of the frame before, and Escape.
+web.test("s, p, h and t change the picture as in the programs, and Escape leads to the end screen", async () => {
+    const {page, said} = await web.open(browser, server, "fixedClock=1&size=320x240");
     await web.startShow(page);
-    let frame = 5039;
-    await web.runTo(page, frame);
     const at = async (f) => {
         await web.runTo(page, f);
         return web.picture(page);
     };
-    const lit = await web.picture(page);
+    await web.runTo(page, 449);
+    assert.strictEqual(await web.call(page, "teaser_stage", "string"), "WaitingForD");
+    await page.keyboard.press("d");
+    let frame = 959;
+    const lit = await at(frame);
+    assert.strictEqual(await web.call(page, "teaser_stage", "string"), "FreeLoop");
     await page.keyboard.press("s");
     const unshadowed = await at(++frame);
     let lightened = 0;
     for (let y = 0; y < lit.height; ++y)
         for (let x = 0; x < lit.width; ++x)
             if (web.luma(unshadowed, x, y) >= 40 && web.luma(lit, x, y) * 3 <= web.luma(unshadowed, x, y)) ++lightened;
-    assert.ok(lightened > 40, `s: ${lightened} shadowed pixels lit`);
+    assert.ok(lightened > 100, `s: ${lightened} shadowed pixels lit`);
     await page.keyboard.press("s");
 
     // Ticks come every third frame: with the blur off a frame without a tick repeats the one before.
@@ -85,9 +90,10 @@ test("s, p, h and t change the picture as in the programs, and Escape leads to t
         }
         return equal;
     };
-    assert.strictEqual(await repeats(), 0, "p: the blur changes every frame");
+    // (The texture blur captures on every second frame; only frames without either repeat.)
+    assert.ok((await repeats()) <= 1, "p: the blur keeps changing the picture");
     await page.keyboard.press("p");
-    assert.ok((await repeats()) >= 2, "p: without the blur, frames without a tick repeat");
+    assert.ok((await repeats()) >= 3, "p: without the blur, frames without a tick repeat");
     await page.keyboard.press("p");
 
     const black = (before, after, top, bottom) => {
@@ -122,7 +128,7 @@ test("s, p, h and t change the picture as in the programs, and Escape leads to t
     await page.close();
 });
 
-test("a browser without WebGL 2 gets a message, not a blank canvas", async () => {
+web.test("a browser without WebGL 2 gets a message, not a blank canvas", async () => {
     const {page} = await web.open(browser, server, "", (p) => p.evaluateOnNewDocument(() => {
         const original = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -135,7 +141,7 @@ test("a browser without WebGL 2 gets a message, not a blank canvas", async () =>
     await page.close();
 });
 
-test("a host without the asset pack gets a message, not a blank canvas", async () => {
+web.test("a host without the asset pack gets a message, not a blank canvas", async () => {
     const bare = await web.serve(web.site, ["teaser.data"]);
     const {page} = await web.open(browser, bare, "");
     await page.waitForFunction("window.teaserProblem", {timeout: 60000});

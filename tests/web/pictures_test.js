@@ -2,8 +2,9 @@
 // show in headless Chromium (WebGL 2 through SwiftShader) against the native recorder's, stage by
 // stage, for both programs.
 //
-// Both play the recorder's whole-show script on its fixed clock at 60 frames a second, with the
-// loading screen held for one second, so frame n is the same moment of the show in both. Below the
+// Both play one script on the recorder's fixed clock at 60 frames a second, with the loading screen
+// held for one second, so frame n is the same moment of the show in both. The script is the whole
+// show's in short: d for the loading, d for the synchronisation, Escape during the camera's follow. Below the
 // band of the overlay's text the pictures must be all but equal; in the band (the top eighth) the
 // page draws the glyphs of another font, so only their place is held loosely.
 "use strict";
@@ -12,16 +13,18 @@ const {execFileSync} = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const {after, before, test} = require("node:test");
+const {after, before} = require("node:test");
 const web = require("./support");
 
-const width = 320, height = 240;
-const stages = [["Titles", 300], ["Loading", 480], ["FreeLoop", 600], ["Synchronising", 1020], ["CameraRun", 2700],
-                ["Waiting", 4500], ["NoShadows", 5160], ["NoBlur", 5280], ["EndScreen", 5640]];
-// Measured on this machine (see the README's web section): below the text band a mean difference of a
-// channel of at most 0.3 and no more than 0.2% of the pixels off by more than 32; a frame of the same
-// view a few seconds apart is off by about 0.65 and 1%.
-const sceneMean = 0.5, sceneShare = 0.003, textMean = 20, textShare = 0.15;
+const script = ["7.5 d", "13 d", "36 Escape"];
+// Frames the recorder dumps (multiples of 60): titles flying, a loading text, the free loop with
+// shadows and the blur, the synchronisation, the camera's follow, the end screen's texts flying.
+const stages = [["Titles", 300], ["Loading", 480], ["FreeLoop", 600], ["Synchronising", 1020], ["CameraRun", 2040],
+                ["EndScreen", 2220]];
+// Measured on this machine: below the text band a mean difference of a channel of at most 0.35 and
+// no patch of differing pixels; in the band a mean of at most 9.2 with 7.4% of its pixels off. A
+// blur of 0.8 times its strength gives 25 and 27% in patches below the band.
+const sceneMean = 1.0, scenePatches = 0.001, textMean = 20, textShare = 0.15;
 
 let browser, server;
 before(async () => {
@@ -33,16 +36,22 @@ after(async () => {
     server.close();
 });
 
-for (const [program, variant] of [["teaser", ""], ["teaser_accum", "&variant=accum"]]) {
-    test(`${program}: every stage of the page's show matches the recording`, async () => {
+// teaser's blur captures a square of 512 x 512 pixels from the frame: in a smaller window part of it
+// lies outside, where what the copy reads is left open (WebGL reads zeros, Mesa what it had), so
+// teaser is compared in a window that holds the square.
+for (const [program, variant, width, height] of [["teaser", "", 512, 512], ["teaser_accum", "&variant=accum", 320, 240]]) {
+    web.test(`${program}: every stage of the page's show matches the recording`, async () => {
         const dir = fs.mkdtempSync(path.join(process.env.TEASER_WORK_DIR || os.tmpdir(), `web_pictures_${program}_`));
         for (const folder of ["models", "sound"])
             fs.symlinkSync(path.join(process.env.TEASER_BUILD_DIR, folder), path.join(dir, folder));
+        fs.writeFileSync(path.join(dir, "script.txt"), script.join("\n") + "\n");
         execFileSync(path.join(process.env.TEASER_BUILD_DIR, `${program}_record`),
-                     ["--size", `${width}x${height}`, "--out", "show.mp4", "--dump-changes", "recorded", "--dump-every", "60"],
+                     ["--size", `${width}x${height}`, "--script", "script.txt", "--out", "show.mp4", "--dump-changes",
+                      "recorded", "--dump-every", "60"],
                      {cwd: dir, stdio: "ignore", env: {...process.env, SDL_AUDIODRIVER: "dummy"}});
 
-        const {page, said} = await web.open(browser, server, `fixedClock=1&script=whole&size=${width}x${height}${variant}`);
+        const query = `fixedClock=1&script=${encodeURIComponent(script.join(";"))}&size=${width}x${height}${variant}`;
+        const {page, said} = await web.open(browser, server, query);
         await web.startShow(page);
         const report = [];
         for (const [stage, frame] of stages) {
@@ -55,10 +64,11 @@ for (const [program, variant] of [["teaser", ""], ["teaser_accum", "&variant=acc
             const scene = web.difference(recorded, drawn, band, height);
             const text = web.difference(recorded, drawn, 0, band);
             report.push(`${program} ${stage} frame ${frame}: below the text mean ${scene.mean.toFixed(3)}, largest ` +
-                        `${scene.largest}, ${(100 * scene.share).toFixed(3)}% off; text band mean ` +
+                        `${scene.largest}, ${(100 * scene.share).toFixed(3)}% off, ` +
+                        `${(100 * scene.patches).toFixed(3)}% in patches; text band mean ` +
                         `${text.mean.toFixed(2)}, ${(100 * text.share).toFixed(1)}% off`);
             console.log(report[report.length - 1]);
-            assert.ok(scene.mean < sceneMean && scene.share < sceneShare, report[report.length - 1]);
+            assert.ok(scene.mean < sceneMean && scene.patches < scenePatches, report[report.length - 1]);
             assert.ok(text.mean < textMean && text.share < textShare, report[report.length - 1]);
         }
         assert.deepStrictEqual(said.errors, []);

@@ -43,11 +43,17 @@ async function launch() {
         executablePath: "/usr/bin/chromium",
         headless: true,
         userDataDir: profile,
+        // A page on the fixed clock may take minutes to reach a frame on a busy machine.
+        protocolTimeout: 1800000,
         args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-frame-rate-limit",
                "--disable-gpu-vsync", "--disable-background-networking", "--disable-component-update",
                "--disable-sync", "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required"],
     });
-    browser.on("disconnected", () => fs.rmSync(profile, {recursive: true, force: true}));
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        fs.rmSync(profile, {recursive: true, force: true});
+    };
     return browser;
 }
 
@@ -58,7 +64,8 @@ async function open(browser, server, query, before) {
     const said = {lines: [], errors: []};
     page.on("console", (message) => {
         said.lines.push(message.text());
-        if (message.type() === "error") said.errors.push(message.text());
+        // WebGL's own complaints come as warnings: each is a call the page's drawing got wrong.
+        if (message.type() === "error" || /WebGL|GL_INVALID/.test(message.text())) said.errors.push(message.text());
     });
     page.on("pageerror", (error) => said.errors.push(String(error)));
     if (before) await before(page);
@@ -84,7 +91,7 @@ function call(page, name, type = "number") {
 async function runTo(page, frame) {
     await page.evaluate((f) => { Module.frameLimit = f; }, frame);
     await page.waitForFunction((f) => Module.ccall("teaser_fixed_frame", "number", [], []) > f,
-                               {timeout: 600000, polling: 50}, frame);
+                               {timeout: 1200000, polling: 100}, frame);
 }
 
 // The window's last picture as {width, height, rgb}, top row first (as PPM files hold it).
@@ -117,21 +124,34 @@ function writePpm(file, p) {
 }
 
 // How far two pictures lie apart in rows top to bottom: the mean difference of a channel, the
-// largest, and the share of pixels with a channel off by more than 32.
+// largest, the share of pixels with a channel off by more than 32, and the share of those whose
+// four neighbours are off too. Two rasterisers differ on single pixels along edges and the
+// horizon; a shadow, a rider or a text missing differs in patches, which that last share keeps.
 function difference(a, b, top = 0, bottom = a.height) {
-    let sum = 0, largest = 0, off = 0;
-    const begin = top * a.width * 3, end = bottom * a.width * 3;
-    for (let p = begin; p < end; p += 3) {
-        let most = 0;
-        for (let k = 0; k < 3; ++k) {
-            const d = Math.abs(a.rgb[p + k] - b.rgb[p + k]);
-            sum += d;
-            most = Math.max(most, d);
+    let sum = 0, largest = 0, off = 0, patch = 0;
+    const offAt = new Uint8Array(a.width * a.height);
+    for (let y = top; y < bottom; ++y)
+        for (let x = 0; x < a.width; ++x) {
+            const p = (y * a.width + x) * 3;
+            let most = 0;
+            for (let k = 0; k < 3; ++k) {
+                const d = Math.abs(a.rgb[p + k] - b.rgb[p + k]);
+                sum += d;
+                most = Math.max(most, d);
+            }
+            largest = Math.max(largest, most);
+            if (most > 32) {
+                ++off;
+                offAt[y * a.width + x] = 1;
+            }
         }
-        largest = Math.max(largest, most);
-        if (most > 32) ++off;
-    }
-    return {mean: sum / (end - begin), largest, share: off / ((end - begin) / 3)};
+    for (let y = top + 1; y < bottom - 1; ++y)
+        for (let x = 1; x < a.width - 1; ++x) {
+            const i = y * a.width + x;
+            if (offAt[i] && offAt[i - 1] && offAt[i + 1] && offAt[i - a.width] && offAt[i + a.width]) ++patch;
+        }
+    const pixels = a.width * (bottom - top);
+    return {mean: sum / (pixels * 3), largest, share: off / pixels, patches: patch / pixels};
 }
 
 function luma(p, x, y) {
@@ -139,4 +159,21 @@ function luma(p, x, y) {
     return (p.rgb[i] * 299 + p.rgb[i + 1] * 587 + p.rgb[i + 2] * 114) / 1000;
 }
 
-module.exports = {site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma};
+// A test of the page: TEASER_WEB_TEST, when set, picks one test by its name (one ctest each), and a
+// name that matches none fails the run rather than passing it with nothing run.
+const nodeTest = require("node:test");
+const selected = process.env.TEASER_WEB_TEST;
+let matched = false;
+function test(name, body) {
+    if (selected && selected !== name) return;
+    matched = true;
+    nodeTest.test(name, body);
+}
+process.on("exit", () => {
+    if (selected && !matched) {
+        console.error(`no page test is named "${selected}"`);
+        process.exitCode = 1;
+    }
+});
+
+module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma};
