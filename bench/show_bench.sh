@@ -8,6 +8,10 @@
 # ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row, of STRESS_RUNS (default 5)
 # loads of the stress pack per mode and of STARTUP_RUNS (default 7) start-ups per program; the rows
 # and programs take turns, so a drift of the machine's speed spreads over all of them.
+#
+# With WEB_SITE naming the web folder (scripts/web.sh builds it) and NODE_PATH reaching
+# puppeteer-core, the web page's drive frames in headless Chromium (bench/web_bench.js) join each
+# round, rows all and bare, and the folder's download sizes are printed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROUNDS=${ROUNDS:-3}
@@ -16,6 +20,8 @@ STRESS_RUNS=${STRESS_RUNS:-5}
 STARTUP_RUNS=${STARTUP_RUNS:-7}
 PROGRAMS=(teaser teaser_accum)
 ROWS=(all no-shadows no-blur bare empty)
+WEB_ROWS=(all bare)
+WEB_SITE=${WEB_SITE:-}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 [ -n "${DISPLAY:-}" ] || { echo "show_bench: needs an X server (DISPLAY)" >&2; exit 2; }
 [ -d models ] || { echo "show_bench: no models/ here; run it from the build directory" >&2; exit 2; }
@@ -41,6 +47,18 @@ for round in $(seq "$ROUNDS"); do
             values "$work/out" peak_rss_kb >>"$work/$program.rss"
         done
     done
+    if [ -n "$WEB_SITE" ]; then
+        for program in "${PROGRAMS[@]}"; do
+            for row in "${WEB_ROWS[@]}"; do
+                keys=""
+                [ "$row" = bare ] && keys=sp
+                TEASER_WEB_SITE=$WEB_SITE node bench/web_bench.js "$program" "$keys" "$FRAMES" >"$work/out" ||
+                    { echo "show_bench: web_bench.js $program $row failed" >&2; exit 1; }
+                values "$work/out" frame_ms >>"$work/web.$program.$row.frames"
+                values "$work/out" load_ms >>"$work/web.load"
+            done
+        done
+    fi
     # The stress pack, each mode in a fresh process, taking turns.
     for run in $(seq "$STRESS_RUNS"); do
         for mode in floor ours assimp; do
@@ -135,3 +153,26 @@ for program in "${PROGRAMS[@]}"; do
     printf '  %-13s %8s %8s\n' "$program" "$(awk '{printf "%.1f", $1 / 1024}' "$work/$program.show.rss")" \
         "$(sort -n "$work/$program.rss" | tail -1 | awk '{printf "%.1f", $1 / 1024}')"
 done
+
+if [ -n "$WEB_SITE" ]; then
+    echo
+    echo "The web page in headless Chromium (WebGL 2 on SwiftShader, 800 x 600), the same stretch (ms):"
+    echo "median, p95, and against the program's own row (medians)"
+    printf '  %-13s %-6s %8s %8s %10s\n' program row median p95 "/ native"
+    for program in "${PROGRAMS[@]}"; do
+        for row in "${WEB_ROWS[@]}"; do
+            read -r median p95 <<<"$(stats "$work/web.$program.$row.frames")"
+            native=$(stats "$work/$program.$row.frames" | cut -d' ' -f1)
+            awk -v p="$program" -v r="$row" -v m="$median" -v q="$p95" -v n="$native" 'BEGIN {
+                printf "  %-13s %-6s %8.2f %8.2f %10.2f\n", p, r, m, q, m / n }'
+        done
+    done
+    echo "  scene loading in the page (ms): median, p95: $(stats "$work/web.load")"
+    echo
+    echo "The web folder's downloads (KB): as served, and gzip-compressed as a host may send them"
+    for file in index.html teaser.js teaser.wasm teaser_accum.js teaser_accum.wasm teaser.data.js teaser.data; do
+        [ -f "$WEB_SITE/$file" ] || continue
+        printf '  %-18s %8.0f %8.0f\n' "$file" "$(($(stat -c %s "$WEB_SITE/$file")))e-3" \
+            "$(($(gzip -9 -c "$WEB_SITE/$file" | wc -c)))e-3"
+    done
+fi

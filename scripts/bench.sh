@@ -4,6 +4,7 @@
 # drive frame times of both programs, scene loading, start-up and peak memory.
 #
 # ROUNDS and FRAMES go to show_bench; Mesa's own knobs pass through (e.g. LP_NUM_THREADS=1).
+# scripts/bench.sh --web adds the web page's rows in headless Chromium and the web folder's sizes.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -14,6 +15,14 @@ main() {
     configure -DTEASER_BUILD_BENCH=ON
     build teaser teaser_accum asset_pack drive_frames_teaser drive_frames_teaser_accum startup_probe \
         first_swap_shim empty_glut stress_load
+    if [ "${1:-}" = --web ]; then
+        # shellcheck source=scripts/web.sh
+        source "$ROOT_DIR/scripts/web.sh"
+        install_packages "${WEB_PACKAGES[@]}" chromium nodejs
+        web_build
+        web_driver_modules
+        export WEB_SITE="$WEB_DIR/site" NODE_PATH="/usr/share/nodejs:$WEB_NODE_MODULES"
+    fi
     start_xvfb
     "$BUILD_DIR/bench/show_bench"
 }

@@ -4,6 +4,10 @@
 #
 # Each step is a function; main lists them in order, so further steps slot in there. Arguments go
 # to ctest (e.g. -R Prompt, -L window).
+#
+# scripts/test.sh --quick is the developer's loop: the same build directory, rebuilt incrementally,
+# and the unit and GL tests alone (no X server, no recordings, no sanitizers, no fuzzing, no
+# browser). Further arguments go to ctest there too.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -80,6 +84,32 @@ run_thread_sanitizer() {
         ./tests/test_app_gl --gtest_filter='LoadingHandOff.*')
 }
 
+# The web folder (scripts/web.sh's build, beside the native build) and the page's tests in
+# headless Chromium, driven by puppeteer-core from npm, installed into the build directory.
+WEB_TEST_PACKAGES=(emscripten python3 chromium nodejs)
+run_web_tests() {
+    # shellcheck source=scripts/web.sh
+    source "$ROOT_DIR/scripts/web.sh"
+    web_build
+    web_driver_modules
+    cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DTEASER_WEB_SITE="$WEB_DIR/site" \
+        -DTEASER_WEB_NODE_MODULES="$WEB_NODE_MODULES" >/dev/null
+    say "the page's tests in headless Chromium"
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 1800 -L web | tee "$BUILD_DIR/ctest-web.log"
+    grep -qE '^100% tests passed' "$BUILD_DIR/ctest-web.log"
+}
+
+# The quick loop: the unit and GL tests of the build directory, rebuilt incrementally (target
+# fast_tests), without an X server.
+run_quick() {
+    install_packages "${TEST_PACKAGES[@]}"
+    [ -f "$BUILD_DIR/CMakeCache.txt" ] || configure -DTEASER_BUILD_TESTS=ON -DTEASER_BUILD_BENCH=ON
+    build fast_tests
+    say "the quick loop: the unit and GL tests"
+    SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+        ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -L '^(unit|gl)$' "$@"
+}
+
 # Short libFuzzer runs of the readers of outside files and the MP3 frame walk.
 run_fuzzers() {
     say "fuzzing each reader for $FUZZ_SECONDS s"
@@ -89,12 +119,18 @@ run_fuzzers() {
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
 
 main() {
+    if [ "${1:-}" = --quick ]; then
+        shift
+        run_quick "$@"
+        return
+    fi
     trap stop_xvfb EXIT
-    install_packages "${TEST_PACKAGES[@]}"
+    install_packages "${TEST_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
     configure -DTEASER_BUILD_TESTS=ON -DTEASER_BUILD_BENCH=ON
     build
     start_xvfb
-    if ! run_ctest "$@"; then
+    # The page's tests run with their own ctest call, after the web build.
+    if ! run_ctest -LE web "$@"; then
         stop_xvfb
         echo "ctest: $((CTEST_TOTAL - CTEST_FAILED)) passed, $CTEST_FAILED failed"
         return 1
@@ -106,6 +142,7 @@ main() {
         run_sanitized_show
         run_thread_sanitizer
         run_fuzzers
+        run_web_tests
     fi
     say "all tests passed"
     echo "ctest: $((CTEST_TOTAL - CTEST_FAILED)) passed, $CTEST_FAILED failed"

@@ -30,6 +30,20 @@ web_build() {
     say "the web folder: $WEB_DIR/site"
 }
 
+# web_driver_modules: puppeteer-core from npm into $BUILD_DIR/web-node, for the page's tests and
+# its benchmark rows, which drive the system's chromium with it; sets WEB_NODE_MODULES.
+PUPPETEER=puppeteer-core@24.43.1
+web_driver_modules() {
+    local dir="$BUILD_DIR/web-node"
+    WEB_NODE_MODULES="$dir/node_modules"
+    [ -d "$WEB_NODE_MODULES/puppeteer-core" ] && return 0
+    say "installing $PUPPETEER"
+    mkdir -p "$dir"
+    # No lock file: it would record the registry's addresses.
+    (cd "$dir" && npm install --no-audit --no-fund --no-package-lock --no-save "$PUPPETEER" >npm.log 2>&1) ||
+        { cat "$dir/npm.log" >&2; return 1; }
+}
+
 main() {
     install_packages "${SHOW_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
     web_build
