@@ -26,8 +26,9 @@ void drawDriveScene();
 // How the last drawDriveScene() cut its shadow volumes (no limit when shadows were off or there
 // was no terrain to cut at).
 const ShadowVolumeLimit& lastDriveShadowLimit();
-// Once, on the frame that has seen loading end: the drive's GL state, then the textures and
-// lists of terrain, second actor, lead actor and sky, in that order. Missing objects are skipped.
+// Once, on the frame that has seen loading end: the drive's GL state, the terrain's ground sheet,
+// then the textures and lists of terrain, second actor, lead actor and sky, in that order. Missing
+// objects are skipped.
 void handOffToDrive();
 // Darkens to 20% every pixel whose stencil value is not 0 (and whose depth is not nearer than
 // the middle of the range); leaves the stencil buffer and all GL state as they were. With the

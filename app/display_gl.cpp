@@ -169,6 +169,7 @@ void applyIdentityView() { gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.
 void handOffToDrive() {
     setupDriveGlState();
     if (terrain) {
+        terrain->buildGround();
         terrain->loadTextures();
         terrain->compileList();
     }

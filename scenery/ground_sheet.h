@@ -1,7 +1,7 @@
 // scenery/ground_sheet.h -- the terrain's ground as seen from above: the drawn faces that face up,
 // joined by the edges they share, where that sheet ends, and how many layers of it lie over a point.
 //
-// Pure geometry, no OpenGL; world units, y up. Built once on the loader thread and only read after.
+// Pure geometry, no OpenGL; world units, y up. Built once at the hand-off and only read after.
 // It tells where the terrain is sure to hide what lies below its lowest point: over a stretch of
 // the xz plane that the sheet covers exactly once, the sheet is one unbroken surface, drawn and
 // facing every eye above it, so a line of sight from such an eye down through it meets it first.

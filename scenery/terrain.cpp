@@ -27,6 +27,9 @@ Terrain::Terrain() {
             hasFloor = true;
         }
     }
-    if (hasFloor)
+}
+
+void Terrain::buildGround() {
+    if (hasFloor && ground.empty())
         ground = GroundSheet(model, floorHeight);
 }

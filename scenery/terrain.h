@@ -19,9 +19,12 @@ public:
     // False when it draws nothing.
     bool hasFloor = false;
     float floorHeight = 0;
-    // The up-facing ground that hides what lies below floorHeight from an eye above it; set by
-    // the constructor, empty when the terrain has none.
+    // The up-facing ground that hides what lies below floorHeight from an eye above it; made by
+    // buildGround(), empty before and when the terrain has none.
     GroundSheet ground;
+    // Makes `ground` once (no OpenGL). The hand-off calls it on the main thread, not the loader:
+    // only the drive's shadow cut reads it, and the loading stays as short as it was.
+    void buildGround();
 
     ThreeDsLoader loader;
     Model3ds model;

@@ -211,7 +211,6 @@ protected:
         testsupport::ScopedWorkDir work(dir);
         terrain = new Terrain();
         sky = new Sky();
-        ASSERT_FALSE(terrain->ground.empty());
         // A box of 3 x 3 x 3 world units standing on the ground at its position.
         std::vector<MeshObject> body;
         body.push_back(actortest::makeBox({-50, 0, -50}, {50, 100, 50}));
@@ -225,6 +224,7 @@ protected:
         driveStarted = true;
         blurEnabled = false;
         handOffToDrive();
+        ASSERT_FALSE(terrain->ground.empty()) << "the hand-off builds the ground";
         onReshape(viewWidth, viewHeight);
     }
 
