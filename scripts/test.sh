@@ -95,7 +95,8 @@ run_web_tests() {
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DTEASER_WEB_SITE="$WEB_DIR/site" \
         -DTEASER_WEB_NODE_MODULES="$WEB_NODE_MODULES" >/dev/null
     say "the page's tests in headless Chromium"
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 1800 -L web | tee "$BUILD_DIR/ctest-web.log"
+    # The X server of the main tests has gone; headless Chromium needs none.
+    env -u DISPLAY ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 1800 -L web | tee "$BUILD_DIR/ctest-web.log"
     grep -qE '^100% tests passed' "$BUILD_DIR/ctest-web.log"
 }
 

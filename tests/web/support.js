@@ -39,9 +39,14 @@ function serve(root, leaveOut = []) {
 // them, no network traffic of its own, a fresh profile.
 async function launch() {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "teaser-chromium-"));
+    // Headless needs no X server; given a DISPLAY, Chromium's GPU process would use it, and with a
+    // server that has gone (or lacks GL) the page would get no WebGL 2.
+    const env = {...process.env};
+    delete env.DISPLAY;
     const browser = await puppeteer.launch({
         executablePath: "/usr/bin/chromium",
         headless: true,
+        env,
         userDataDir: profile,
         // A page on the fixed clock may take minutes to reach a frame on a busy machine.
         protocolTimeout: 1800000,
