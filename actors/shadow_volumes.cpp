@@ -1,49 +1,23 @@
 // actors/shadow_volumes.cpp -- face neighbours, face planes and the silhouette quads; no OpenGL.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "actors/actor.h"
+#include "assets/position_hash.h"
 
 namespace {
 
-constexpr float extrusionFactor = 50.0f;
+using positionhash::hashEdge;
+using positionhash::samePosition;
 
-bool positionsEqual(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+constexpr float extrusionFactor = 50.0f;
 
 bool hasCorners(const MeshObject& object) {
     return object.faceCount > 0 && object.faces && object.vertices && object.vertexCount > 0;
 }
 
-// Float equality as a bit pattern: +0 and -0 become one pattern. Callers exclude NaN.
-uint32_t canonicalBits(float value) {
-    if (value == 0.0f)
-        return 0;
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 bool isNan(Vec3 v) { return v.x != v.x || v.y != v.y || v.z != v.z; }
-
-uint64_t mix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
-}
-
-// Equal positions (as floats compare) hash alike: +0 and -0 give one pattern.
-uint64_t hashPosition(Vec3 v) {
-    const uint64_t xy = (static_cast<uint64_t>(canonicalBits(v.x)) << 32) | canonicalBits(v.y);
-    return mix(mix(xy) ^ canonicalBits(v.z));
-}
-
-// The same for both directions of travel along an edge.
-uint64_t hashEdge(Vec3 a, Vec3 b) { return mix(hashPosition(a) + hashPosition(b)); }
 
 // The two end positions of edge k of a face, or false when a corner has no position or a
 // coordinate is NaN (such an edge equals no other edge).
@@ -78,7 +52,7 @@ Vec3 extrude(Vec3 v, float lx, float ly, float lz) {
 }  // namespace
 
 bool edgesMatch(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    return (positionsEqual(a, c) && positionsEqual(b, d)) || (positionsEqual(a, d) && positionsEqual(b, c));
+    return (samePosition(a, c) && samePosition(b, d)) || (samePosition(a, d) && samePosition(b, c));
 }
 
 void linkNeighbours(MeshObject& object) {

@@ -5,9 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numeric>
+
+#include "assets/position_hash.h"
 
 namespace {
 
@@ -17,31 +18,8 @@ constexpr double minimumUpness = 1e-6;
 // The grid's side is at most this many cells; about two faces a cell otherwise.
 constexpr int maximumCells = 1024;
 
-// Float equality as a bit pattern: +0 and -0 become one pattern (callers exclude NaN).
-uint32_t canonicalBits(float value) {
-    if (value == 0.0f)
-        return 0;
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-uint64_t mix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
-}
-
-// Equal positions (as floats compare) hash alike.
-uint64_t hashPosition(Vec3 v) {
-    const uint64_t xy = (static_cast<uint64_t>(canonicalBits(v.x)) << 32) | canonicalBits(v.y);
-    return mix(mix(xy) ^ canonicalBits(v.z));
-}
-
-bool samePosition(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+using positionhash::hashEdge;
+using positionhash::samePosition;
 
 // Twice the area in the xz plane of the triangle a, b, c: positive when it winds counter-clockwise
 // seen from above.
@@ -201,7 +179,7 @@ GroundSheet::GroundSheet(const Model3ds& model, float floorHeight) : floor(floor
     // a hash are told apart by their positions).
     std::vector<uint64_t> keys(loose.size());
     for (size_t n = 0; n < loose.size(); ++n)
-        keys[n] = (mix(hashPosition(start(loose[n])) + hashPosition(finish(loose[n]))) & 0xFFFFFFFF00000000ull) |
+        keys[n] = (hashEdge(start(loose[n]), finish(loose[n])) & 0xFFFFFFFF00000000ull) |
                   loose[n];
     std::sort(keys.begin(), keys.end());
     std::vector<char> taken;
