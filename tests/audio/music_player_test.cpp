@@ -273,30 +273,50 @@ TEST_P(MusicPlayerMixTest, DeviceGetsTheLoopedFileUntilStopAndClose) {
     std::string file = dir + "/rage.wav";
     ASSERT_TRUE(testsupport::writeFile(file, pack::encodeWav(music, 2, audiotest::toneRate)));
 
+    // The device writes in real time, at whatever pace a busy machine allows: wait for what the
+    // device has received, never for a fixed time.
+    struct Heard {
+        size_t frames = 0, first = 0, last = 0;
+        bool any = false;
+    };
+    auto listen = [&](std::vector<int16_t>& mixed) {
+        mixed = readRecording();
+        Heard h;
+        h.frames = mixed.size() / 2;
+        for (size_t i = 0; i < h.frames; ++i) {
+            if (mixed[2 * i] != 0 || mixed[2 * i + 1] != 0) {
+                h.last = i;
+                if (!h.any)
+                    h.first = i;
+                h.any = true;
+            }
+        }
+        return h;
+    };
+    auto waitFor = [&](auto holds) {
+        std::vector<int16_t> mixed;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!holds(listen(mixed)) && std::chrono::steady_clock::now() < deadline)
+            sleepSeconds(0.02);
+    };
+    const size_t silenceAfterStop = static_cast<size_t>(0.15 * audiotest::toneRate);
+
     MusicPlayer player;
     StdoutCapture capture(dir + "/stdout.txt");
     ASSERT_TRUE(player.init(file.c_str()));
     ASSERT_GE(player.play(), 0);
-    sleepSeconds(0.9);
+    // More than two passes of the file before the stop.
+    waitFor([&](const Heard& h) { return h.any && h.last + 1 - h.first > 2 * musicFrames + musicFrames / 2; });
     player.stop();
-    sleepSeconds(0.35);
+    waitFor([&](const Heard& h) { return h.any && h.frames - 1 - h.last > silenceAfterStop; });
     player.close();
     capture.finish();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-    std::vector<int16_t> mixed = readRecording();
-    size_t frames = mixed.size() / 2;
-    size_t first = 0, last = 0;
-    bool heard = false;
-    for (size_t i = 0; i < frames; ++i) {
-        if (mixed[2 * i] != 0 || mixed[2 * i + 1] != 0) {
-            last = i;
-            if (!heard)
-                first = i;
-            heard = true;
-        }
-    }
-    ASSERT_TRUE(heard) << "the device got only silence";
+    std::vector<int16_t> mixed;
+    const Heard heard = listen(mixed);
+    const size_t frames = heard.frames, first = heard.first, last = heard.last;
+    ASSERT_TRUE(heard.any) << "the device got only silence";
 
     // The music as decoded, sample for sample, and looped: more than two passes before the stop.
     size_t sounding = last + 1 - first;
@@ -310,7 +330,7 @@ TEST_P(MusicPlayerMixTest, DeviceGetsTheLoopedFileUntilStopAndClose) {
     double expected = audiotest::rms(music.data(), music.size());
     EXPECT_NEAR(audiotest::rms(mixed.data() + 2 * first, 2 * sounding) / expected, 1.0, 0.03);
     // After the stop the device kept running, silent, until close.
-    EXPECT_GT(frames - 1 - last, static_cast<size_t>(0.15 * audiotest::toneRate));
+    EXPECT_GT(frames - 1 - last, silenceAfterStop);
     // Closed: nothing more reaches the recording.
     size_t closedSize = testsupport::readFile(recording).size();
     sleepSeconds(0.2);
