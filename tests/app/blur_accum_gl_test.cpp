@@ -1,6 +1,5 @@
 // tests/app/blur_accum_gl_test.cpp -- teaser_accum's accumulation blur in a window with the
-// program's own display mode (accumulation buffer), under the X server named by DISPLAY or, when
-// there is none, an Xvfb the test starts itself.
+// program's own display mode (accumulation buffer), under an Xvfb the test starts itself.
 //
 // Mesa (llvmpipe under Xvfb) makes every window framebuffer sRGB-capable whenever the sRGB
 // framebuffer extension is offered, whatever the visual (all accumulation visuals there report
@@ -36,12 +35,12 @@ double fromLinear(double l) { return l <= 0.0031308 ? l * 12.92 : 1.055 * std::p
 class AccumWindow {
 public:
     bool open() {
-        if (!getenv("DISPLAY")) {
-            std::string error;
-            if (!record::startXvfb({"-screen", "0", "320x240x24", "-nolisten", "tcp"}, xvfb, error))
-                return false;
-            setenv("DISPLAY", xvfb.display.c_str(), 1);
-        }
+        // A private X server, never the test command's: the window tests draw there at the same
+        // time, and a window of theirs over this one would leave its pixels undefined.
+        std::string error;
+        if (!record::startXvfb({"-screen", "0", "320x240x24", "-nolisten", "tcp"}, xvfb, error))
+            return false;
+        setenv("DISPLAY", xvfb.display.c_str(), 1);
         int argc = 1;
         char name[] = "blur_accum_gl_test";
         char* argv[] = {name, nullptr};
