@@ -63,11 +63,11 @@ SoundSampleState finishDecoding(Sample* sample);
 unsigned int frames(Sample* sample);
 
 // Starts `sample` on `channel`, stopping whatever that channel had first, or with soundAnyFree on
-// the lowest channel that neither sounds (as playing() counts it) nor waits for a decoding sample. A sample still decoding
-// gets the channel at once and starts there when its decoding ends, unless the channel has been
-// stopped or given another sample by then. SoundErrorNone with `played` set to the channel, or
-// SoundErrorFileBad (its decoding failed), SoundErrorChannelAlloc (no free channel),
-// SoundErrorPlay (the mixer refused).
+// the lowest channel that neither sounds (as playing() counts it) nor waits for a decoding sample.
+// A sample still decoding gets the channel at once and starts there when its decoding ends, unless
+// the channel has been stopped or given another sample by then. SoundErrorNone with `played` set
+// to the channel, or SoundErrorFileBad (its decoding failed), SoundErrorChannelAlloc (no free
+// channel), SoundErrorPlay (the mixer refused).
 int play(Sample* sample, int channel, int& played);
 
 // True while `channel` sounds a sample (not while it waits for one that decodes). The page counts

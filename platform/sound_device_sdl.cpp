@@ -45,7 +45,13 @@ struct DeviceState {
     std::mutex lock;
 };
 
-DeviceState output;
+// Made at the first use and never destroyed: the music player is a program-wide object of another
+// file that closes the layer from the exit handlers, which may run after this file's own objects
+// would have been destroyed.
+DeviceState& output() {
+    static DeviceState* state = new DeviceState;
+    return *state;
+}
 
 // Mix_LoadWAV's result with an empty one counted as a failure.
 Mix_Chunk* decodeWhole(const char* name) {
@@ -62,7 +68,7 @@ Mix_Chunk* decodeWhole(const char* name) {
 // under the lock.
 void decodeInBackground(Sample* sample, std::string name) {
     Mix_Chunk* chunk = decodeWhole(name.c_str());
-    std::lock_guard<std::mutex> hold(output.lock);
+    std::lock_guard<std::mutex> hold(output().lock);
     sample->chunk = chunk;
     sample->decoding = false;
     if (chunk) {
@@ -80,7 +86,7 @@ void joinDecoder(Sample* sample) {
 
 // With the lock held: true when a decoding sample waits to start on `channel`.
 bool channelReserved(int channel) {
-    for (const Sample* held : output.samples) {
+    for (const Sample* held : output().samples) {
         if (std::find(held->pendingChannels.begin(), held->pendingChannels.end(), channel) !=
             held->pendingChannels.end())
             return true;
@@ -90,14 +96,15 @@ bool channelReserved(int channel) {
 
 // With the lock held: no sample starts on `channel` when its decoding ends.
 void cancelPendingPlay(int channel) {
-    for (Sample* held : output.samples)
-        held->pendingChannels.erase(std::remove(held->pendingChannels.begin(), held->pendingChannels.end(), channel),
-                                    held->pendingChannels.end());
+    for (Sample* held : output().samples) {
+        std::vector<int>& pending = held->pendingChannels;
+        pending.erase(std::remove(pending.begin(), pending.end(), channel), pending.end());
+    }
 }
 
 // With the lock held: the lowest channel that neither plays nor waits for a decoding sample, or -1.
 int lowestFreeChannel() {
-    for (int channel = 0; channel < output.format.mixingChannels; ++channel) {
+    for (int channel = 0; channel < output().format.mixingChannels; ++channel) {
         if (Mix_Playing(channel) == 0 && !channelReserved(channel))
             return channel;
     }
@@ -158,23 +165,23 @@ bool open(int rate, int channels, Format& format) {
         opened.outputChannels = 2;
     }
     opened.bytesPerValue = SDL_AUDIO_BITSIZE(sampleFormat) / 8;
-    output.format = opened;
+    output().format = opened;
     format = opened;
     return true;
 }
 
 void close() {
     {
-        std::lock_guard<std::mutex> hold(output.lock);
-        for (Sample* held : output.samples)
+        std::lock_guard<std::mutex> hold(output().lock);
+        for (Sample* held : output().samples)
             held->pendingChannels.clear();
     }
     Mix_HaltChannel(-1);
-    while (!output.samples.empty())
-        release(output.samples.back());
+    while (!output().samples.empty())
+        release(output().samples.back());
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    output.format = Format{};
+    output().format = Format{};
 }
 
 int load(const char* name, const unsigned char* head, size_t headSize, bool loop, Sample*& sample) {
@@ -208,8 +215,8 @@ int load(const char* name, const unsigned char* head, size_t headSize, bool loop
         }
     }
     {
-        std::lock_guard<std::mutex> hold(output.lock);
-        output.samples.push_back(made);
+        std::lock_guard<std::mutex> hold(output().lock);
+        output().samples.push_back(made);
     }
     sample = made;
     return SoundErrorNone;
@@ -217,10 +224,10 @@ int load(const char* name, const unsigned char* head, size_t headSize, bool loop
 
 void release(Sample* sample) {
     {
-        std::lock_guard<std::mutex> hold(output.lock);
+        std::lock_guard<std::mutex> hold(output().lock);
         sample->pendingChannels.clear();
-        output.samples.erase(std::remove(output.samples.begin(), output.samples.end(), sample),
-                             output.samples.end());
+        std::vector<Sample*>& samples = output().samples;
+        samples.erase(std::remove(samples.begin(), samples.end(), sample), samples.end());
     }
     joinDecoder(sample);
     if (sample->chunk)
@@ -229,7 +236,7 @@ void release(Sample* sample) {
 }
 
 SoundSampleState state(Sample* sample) {
-    std::lock_guard<std::mutex> hold(output.lock);
+    std::lock_guard<std::mutex> hold(output().lock);
     return stateLocked(sample);
 }
 
@@ -239,15 +246,15 @@ SoundSampleState finishDecoding(Sample* sample) {
 }
 
 unsigned int frames(Sample* sample) {
-    std::lock_guard<std::mutex> hold(output.lock);
-    const int frameBytes = output.format.outputChannels * output.format.bytesPerValue;
+    std::lock_guard<std::mutex> hold(output().lock);
+    const int frameBytes = output().format.outputChannels * output().format.bytesPerValue;
     if (!sample->chunk || frameBytes <= 0)
         return 0;
     return sample->chunk->alen / static_cast<unsigned int>(frameBytes);
 }
 
 int play(Sample* sample, int channel, int& played) {
-    std::lock_guard<std::mutex> hold(output.lock);
+    std::lock_guard<std::mutex> hold(output().lock);
     if (stateLocked(sample) == SoundSampleState::Failed)
         return SoundErrorFileBad;  // its decoding failed after the load had accepted the file
     if (channel == soundAnyFree) {
@@ -271,12 +278,12 @@ int play(Sample* sample, int channel, int& played) {
 }
 
 bool playing(int channel) {
-    std::lock_guard<std::mutex> hold(output.lock);
+    std::lock_guard<std::mutex> hold(output().lock);
     return Mix_Playing(channel) != 0;
 }
 
 void stop(int channel) {
-    std::lock_guard<std::mutex> hold(output.lock);
+    std::lock_guard<std::mutex> hold(output().lock);
     cancelPendingPlay(channel);
     Mix_HaltChannel(channel);
 }

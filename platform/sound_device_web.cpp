@@ -135,7 +135,14 @@ constexpr int pageReady = 1;
 struct DeviceState {
     std::vector<Sample*> samples;  // every sample made and not released
     int nextId = 1;
-} output;
+};
+
+// Made at the first use and never destroyed, as the SDL device's: the music player may close the
+// layer from an exit handler.
+DeviceState& output() {
+    static DeviceState* state = new DeviceState;
+    return *state;
+}
 
 // The whole file, or an error code.
 int readFile(const char* name, std::vector<unsigned char>& bytes) {
@@ -171,9 +178,9 @@ bool open(int rate, int channels, Format& format) {
 
 void close() {
     teaser_sound_close();
-    for (Sample* held : output.samples)
+    for (Sample* held : output().samples)
         delete held;
-    output.samples.clear();
+    output().samples.clear();
 }
 
 int load(const char* name, const unsigned char*, size_t, bool loop, Sample*& sample) {
@@ -181,17 +188,18 @@ int load(const char* name, const unsigned char*, size_t, bool loop, Sample*& sam
     if (const int problem = readFile(name, bytes); problem != SoundErrorNone)
         return problem;
     auto* made = new Sample;
-    made->id = output.nextId++;
+    made->id = output().nextId++;
     made->loop = loop;
     teaser_sound_decode(made->id, bytes.data(), static_cast<int>(bytes.size()));
-    output.samples.push_back(made);
+    output().samples.push_back(made);
     sample = made;
     return SoundErrorNone;
 }
 
 void release(Sample* sample) {
     teaser_sound_forget(sample->id);
-    output.samples.erase(std::remove(output.samples.begin(), output.samples.end(), sample), output.samples.end());
+    std::vector<Sample*>& samples = output().samples;
+    samples.erase(std::remove(samples.begin(), samples.end(), sample), samples.end());
     delete sample;
 }
 
