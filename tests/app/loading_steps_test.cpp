@@ -85,7 +85,7 @@ TEST_F(LoadingStepsTest, EachPollRunsOneStepAndTheLastOneHandsOff) {
         EXPECT_EQ(loading::ready(), poll == loadStepCount) << "poll " << poll;
         const std::vector<const void*> objects = builtObjects();
         for (int object = 0; object < loadStepCount; ++object)
-            EXPECT_EQ(objects[object] != nullptr, object < poll) << "object " << object << " after poll " << poll;
+            EXPECT_EQ(objects[object] != nullptr, object < poll) << "object " << object << ", poll " << poll;
     }
     const std::vector<const void*> handedOff = builtObjects();
     EXPECT_TRUE(loading::ready());
@@ -229,7 +229,7 @@ TEST_F(LoadingStepsTest, BuildsTheSceneTheLoaderThreadBuildsFromTheSamePack) {
     }
     const SceneDigest threaded = sceneDigest();
     ASSERT_FALSE(threaded.empty());
-    ASSERT_GT(leadActor->model.objectCount, 0) << "a scene of empty models would compare equal to anything empty";
+    ASSERT_GT(leadActor->model.objectCount, 0) << "empty models would compare equal to any empty scene";
     sceneObjects.releaseLoaded();
 
     loading::start(loaderThreadMain);
