@@ -1,8 +1,10 @@
-// app/loading.h -- the one loader thread: started by the title screen, asked by the title screen,
-// the keys and the end screen, waited for before the process ends.
+// app/loading.h -- the one loader: started by the title screen, asked by the title screen, the keys
+// and the end screen, waited for before the process ends.
 //
-// Main thread only (the jobs themselves run on the loader thread). Once ready() has answered
-// true, every write of the jobs is visible to the caller.
+// The build picks how the jobs run: on a thread of their own (app/loading_thread.cpp, native) or
+// one step per poll on the main thread (app/loading_steps.cpp, the web page). Main thread only
+// (the jobs themselves may run on the loader thread). Once ready() has answered true, every write
+// of the jobs is visible to the caller.
 #pragma once
 #include "platform/loader_thread.h"
 

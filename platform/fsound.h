@@ -1,4 +1,5 @@
-// platform/fsound.h -- our sound layer: the FSOUND calls the music player makes, over SDL2_mixer.
+// platform/fsound.h -- our sound layer: the FSOUND calls the music player makes, over the output
+// device the build picks (platform/sound_device.h: SDL2_mixer natively, Web Audio on the page).
 //
 // Stands in for the sound library the player was written against; the calls keep that library's
 // names so that the player reads as documented. Main thread only. Every call is safe in any order:
@@ -9,7 +10,9 @@
 // accepted the file, FSOUND_PlaySound answers at once and the sound starts when the decoding ends,
 // and the calls that need the decoded sound (FSOUND_Sample_GetLength) wait for it. Files of plain
 // samples (WAV, AIFF, VOC) are decoded in the call. A decoding that fails after the load has
-// returned is told by soundSampleState, which never waits: the caller asks once a frame.
+// returned is told by soundSampleState, which never waits: the caller asks once a frame. On the
+// page the browser decodes every file behind the page's back and nothing can wait: until the
+// decoding ends, FSOUND_Sample_GetLength answers 0.
 //
 // Playback mode: mode 0 (soundModeDefault) loops the sample until it is stopped, so the music runs
 // for as long as the show does; soundModePlayOnce plays it once.

@@ -3,8 +3,9 @@
 # Configured with emcmake (scripts/web.sh does it all): the same sources as the programs, with the
 # files the build picks for the page instead of the native ones:
 #   - the drawing code (*_gl.cpp) compiled against gl11/include, the OpenGL 1.1 layer over WebGL 2;
-#   - platform/fsound_web.cpp (Web Audio), platform/process_web.cpp (the page stops, nothing exits),
-#     app/loading_web.cpp (the loader's steps between frames, no threads) for their native twins;
+#   - platform/sound_device_web.cpp (Web Audio), platform/process_web.cpp (the page stops, nothing
+#     exits), app/loading_steps.cpp (the loader's steps between frames, no threads) for their native
+#     twins;
 #   - web/main_web.cpp, the page's driver of the show, for app/main.cpp.
 # The asset pack and the overlay's font come from a native build (TEASER_PACK_DIR), packed into one
 # data file that both programs' pages preload.
@@ -17,8 +18,9 @@ endif()
 
 set(web_source_dirs app assets scenery actors screens paths audio log platform)
 # Files the page cannot use: the window checks over X, and the native twins of the web files.
-set(web_left_out app/main.cpp platform/display_check_gl.cpp platform/window_identity_gl.cpp platform/fsound.cpp
-    platform/process.cpp app/loading.cpp platform/prompt.cpp platform/loader_thread.cpp)
+set(web_left_out app/main.cpp platform/display_check_gl.cpp platform/window_identity_gl.cpp
+    platform/sound_device_sdl.cpp platform/process.cpp app/loading_thread.cpp platform/prompt.cpp
+    platform/loader_thread.cpp)
 set(web_logic_sources)
 set(web_render_sources)
 foreach(dir IN LISTS web_source_dirs)

@@ -1,5 +1,5 @@
 // tests/app/loading_test.cpp -- the one loader thread: start, non-blocking readiness, the wait for
-// its end, and a fresh run after a reset.
+// its end, and a fresh run after a reset; and the cases it shares with the page's stepped loader.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/loading.h"
+#include "tests/app/loading_alike.h"
 
 namespace {
 
@@ -70,3 +71,8 @@ TEST_F(LoadingTest, AResetLetsAFurtherStartRunTheJobsAfresh) {
 }
 
 }  // namespace
+
+// The cases in which the thread and the page's steps are alike (tests/app/loading_alike.h).
+namespace loadingalike {
+INSTANTIATE_TEST_SUITE_P(Thread, LoadingAlikeTest, ::testing::ValuesIn(cases), caseName);
+}  // namespace loadingalike

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/audio/audio_test_support.h"
@@ -404,4 +406,44 @@ TEST_F(SoundLayerTest, PlainSamplesAreReadyAtOnce) {
     EXPECT_EQ(soundSampleState(sample), SoundSampleState::Ready);
     const int channel = FSOUND_PlaySound(-1, sample);
     EXPECT_TRUE(soundChannelPlaying(channel));
+}
+
+// ---- The music player is a program-wide object of another file: the exit handlers close the layer
+// through it, when the objects of the layer's own files may already have been destroyed.
+
+namespace {
+
+// Made before the layer's objects (this file comes first on the link line), so destroyed after
+// them, as the music player may be.
+struct CloserAtExit {
+    bool armed = false;
+    ~CloserAtExit() {
+        if (!armed)
+            return;
+        FSOUND_StopSound(0);
+        FSOUND_Close();
+        std::fputs("closed at exit\n", stderr);
+    }
+} closerAtExit;
+
+}  // namespace
+
+TEST_F(SoundLayerTest, ClosesFromTheExitHandlersAfterTheLayersOwnObjects) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string plain = writeTone("fsound_exit_plain", 2.0);
+    const std::string compressed = writeMp3("fsound_exit_mp3", 3.0);
+    EXPECT_EXIT(
+        {
+            if (!FSOUND_Init(mixRate, channels, 2))
+                std::exit(3);
+            for (int slot = 0; slot < 8; ++slot) {
+                FSOUND_SAMPLE* sample =
+                    FSOUND_Sample_Load(slot, (slot % 2 ? compressed : plain).c_str(), soundModeDefault, 0);
+                if (!sample || FSOUND_PlaySound(soundAnyFree, sample) < 0)
+                    std::exit(4);
+            }
+            closerAtExit.armed = true;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "closed at exit");
 }

@@ -1,10 +1,11 @@
-// app/loading_web.cpp -- the loader for a build without threads (the web page): the jobs run on the
-// main thread, one step between two frames.
+// app/loading_steps.cpp -- the loader for a build without threads (the web page): the jobs run on
+// the main thread, one step between two frames.
 //
 // The show's own loader (loaderThreadMain) goes step by step (app/load_jobs.h): each poll of
 // ready() runs the next step, so the loading texts go on taking turns while the scene is built,
 // and the poll that finds every step done is the one that hands off, as with a thread. Any other
-// entry (the tests') runs whole at the first poll. The same interface as app/loading.cpp.
+// entry (the tests') runs whole at the first poll. The same interface as app/loading_thread.cpp;
+// natively it is built for its tests only.
 #include "app/load_jobs.h"
 #include "app/loading.h"
 
