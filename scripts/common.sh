@@ -144,7 +144,9 @@ sanitized_show() {
     local recorder=$1 work=$2 script=$3
     shift 3
     recorder_work_dir "$work"
-    local preload="" runtime
+    # GCC links the sanitizer's runtime as a shared library, which must come first; clang links it
+    # into the program itself.
+    local preload=$GL_DRIVER runtime
     runtime=$(ldd "$recorder" | grep -oE 'lib[at]san\.so' | head -1 || true)
     [ -z "$runtime" ] || preload="$(gcc -print-file-name="$runtime"):$GL_DRIVER"
     local args=(--size 320x240 --out "$work/show.mp4")

@@ -111,10 +111,12 @@ run_quick() {
         ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -L '^(unit|gl)$' "$@"
 }
 
-# Short libFuzzer runs of the readers of outside files and the MP3 frame walk.
+# Short libFuzzer runs of the readers of outside files and the MP3 frame walk, built in the sanitizer
+# tree of the steps before (clang, instrumented for the fuzzers too), so the core is compiled once
+# for both.
 run_fuzzers() {
     say "fuzzing each reader for $FUZZ_SECONDS s"
-    "$ROOT_DIR/fuzz/run.sh" "$FUZZ_SECONDS" "$BUILD_DIR"
+    "$ROOT_DIR/fuzz/run.sh" "$FUZZ_SECONDS" "$BUILD_DIR" "$BUILD_DIR/asan-ubsan"
 }
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
