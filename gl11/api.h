@@ -21,11 +21,16 @@
 //   - glLightfv(GL_SPECULAR): kept, not used: the show's material has no specular colour.
 // Approximated:
 //   - Lighting: GL_LIGHT0 only, per vertex, one-sided, without attenuation or spot; the material
-//     is the current colour (GL_COLOR_MATERIAL, ambient and diffuse) or OpenGL's default one.
+//     is the current colour (GL_COLOR_MATERIAL, ambient and diffuse, as the show always lights)
+//     or else OpenGL's default one, where OpenGL keeps the colour it last took from the current one.
+//   - GL_QUADS: each quad as the triangles (0, 1, 2) and (0, 2, 3). Mesa splits a draw it need not
+//     clip the same way and one it must clip along the other diagonal; OpenGL leaves the split
+//     open, and colours that do not vary linearly over a quad differ with it.
 //   - Textures: GL_TEXTURE_2D on one unit, always GL_MODULATE; internal formats of 3 or 4
 //     components (1 and 2, luminance, give GL_INVALID_VALUE).
-//   - gluBuild2DMipmaps: sides that are not powers of two are scaled with a box filter of the
-//     layer's own, which may round a texel differently from GLU's.
+//   - gluBuild2DMipmaps: the levels are GLU's exactly for sides that are powers of two; other
+//     sides are scaled with a box filter of the layer's own, which differs from GLU's (by up to
+//     25 of 255 in a texel, measured on a 48 x 40 picture).
 //   - Display lists record glEnable/glDisable, colours, glBindTexture and glDrawArrays (with the
 //     arrays' contents of the moment); any other call made while compiling is carried out at once.
 //   - The raster position takes the current colour unlit and has no texture coordinates.

@@ -124,8 +124,12 @@ void gl11_glutBitmapCharacter(void*, int character) {
         return;
     const gl11::Glyph& g = gl11::font.glyphs[static_cast<size_t>(character)];
     if (g.width > 0 && g.height > 0) {
-        // The glyph's pixels on whole window pixels, from the lower left corner OpenGL rounds to.
-        const float left = std::floor(c.rasterX - g.xOrigin), bottom = std::floor(c.rasterY - g.yOrigin);
+        // The glyph's pixels on whole window pixels, from the lower left corner OpenGL rounds to,
+        // with the small nudge up that Mesa (and SGI's OpenGL before it) adds before rounding down:
+        // a raster position a rounding error below a whole pixel lands on that pixel.
+        constexpr float nudge = 0.0001f;
+        const float left = std::floor(c.rasterX + nudge - g.xOrigin);
+        const float bottom = std::floor(c.rasterY + nudge - g.yOrigin);
         const float W = static_cast<float>(c.width), H = static_cast<float>(c.height);
         const float x0 = left / W * 2 - 1, x1 = (left + g.width) / W * 2 - 1;
         const float y0 = bottom / H * 2 - 1, y1 = (bottom + g.height) / H * 2 - 1;
