@@ -243,4 +243,44 @@ TEST_P(Gl11Scene, DrawsAsDesktopOpenGl) {
 INSTANTIATE_TEST_SUITE_P(Scenes, Gl11Scene, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
+// gl11 checks the font it is handed, which no longer comes through a reader of its own.
+struct DamagedFont {
+    const char* name;
+    int width, height;
+    size_t coverage;    // values in the atlas
+    size_t glyphCount;
+    gl11::Glyph glyph;  // glyph 'A'
+};
+void PrintTo(const DamagedFont& f, std::ostream* out) { *out << f.name; }
+
+const DamagedFont damagedFonts[] = {
+    {"CoverageShort", 8, 8, 63, 256, {0, 0, 8, 8, 0, 0, 8}},
+    {"NoAtlas", 0, 0, 0, 256, {}},
+    {"GlyphPastTheRight", 8, 8, 64, 256, {4, 0, 5, 8, 0, 0, 8}},
+    {"GlyphPastTheBottom", 8, 8, 64, 256, {0, 1, 8, 8, 0, 0, 8}},
+    {"NegativeSize", 8, 8, 64, 256, {0, 0, -1, 8, 0, 0, 8}},
+    {"MoreThan256Glyphs", 8, 8, 64, 257, {0, 0, 8, 8, 0, 0, 8}},
+};
+
+class Gl11FontTest : public ::testing::TestWithParam<DamagedFont> {};
+
+TEST_P(Gl11FontTest, IsRefusedWithItsReason) {
+    const DamagedFont& f = GetParam();
+    testsupport::GlesContext es;
+    ASSERT_TRUE(es.create()) << "no OpenGL ES 3 context from EGL";
+    std::string error;
+    ASSERT_TRUE(gl11::start(scenes::width, scenes::height, false, error)) << error;
+    gl11::BitmapFont font;
+    font.width = f.width;
+    font.height = f.height;
+    font.coverage.assign(f.coverage, 255);
+    font.glyphs.resize(f.glyphCount);
+    font.glyphs['A'] = f.glyph;
+    EXPECT_FALSE(gl11::setBitmapFont(font, error));
+    EXPECT_NE(error.find("bitmap font"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Gl11FontTest, ::testing::ValuesIn(damagedFonts),
+                         [](const ::testing::TestParamInfo<DamagedFont>& p) { return std::string(p.param.name); });
+
 }  // namespace
