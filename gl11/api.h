@@ -6,6 +6,43 @@
 // path: its GL/gl.h, GL/glu.h and GL/freeglut.h map each call the show makes to the gl11_ function
 // of the same name declared here. Only the subset the show uses is provided; the values of the
 // constants are OpenGL's own. Main thread, with the layer's context current (gl11/gl11.h).
+//
+// ---- Ignored or approximated (everything else below is OpenGL 1.1's behaviour) ----
+// Ignored:
+//   - glShadeModel: colours are always interpolated (GL_SMOOTH); GL_FLAT is not drawn.
+//   - glReadBuffer: the layer keeps one colour buffer, which stands for both front and back.
+//   - glFlush: nothing to do; glFinish waits for the drawing.
+//   - glPushClientAttrib's mask: the vertex arrays are always saved and restored, the pixel
+//     store modes (pack and unpack alignment) never.
+//   - glPushAttrib's mask beyond the state listed in gl11/context.h (ServerState): fog, lines,
+//     points, polygon modes, the shade model and the clear depth are not kept at all.
+//   - glutBitmapCharacter's font: every handle draws the one font the driver handed in
+//     (gl11::setBitmapFont); nothing is drawn before one is.
+//   - glLightfv(GL_SPECULAR): kept, not used: the show's material has no specular colour.
+// Approximated:
+//   - Lighting: GL_LIGHT0 only, per vertex, one-sided, without attenuation or spot; the material
+//     is the current colour (GL_COLOR_MATERIAL, ambient and diffuse, as the show always lights)
+//     or else OpenGL's default one, where OpenGL keeps the colour it last took from the current one.
+//   - GL_QUADS: each quad as the triangles (0, 1, 2) and (0, 2, 3). Mesa splits a draw it need not
+//     clip the same way and one it must clip along the other diagonal; OpenGL leaves the split
+//     open, and colours that do not vary linearly over a quad differ with it.
+//   - Textures: GL_TEXTURE_2D on one unit, always GL_MODULATE; internal formats of 3 or 4
+//     components (1 and 2, luminance, give GL_INVALID_VALUE).
+//   - gluBuild2DMipmaps: the levels are GLU's exactly for sides that are powers of two; other
+//     sides are scaled with a box filter of the layer's own, which differs from GLU's (by up to
+//     25 of 255 in a texel, measured on a 48 x 40 picture).
+//   - Display lists record glEnable/glDisable, colours, glBindTexture and glDrawArrays (with the
+//     arrays' contents of the moment); any other call made while compiling is carried out at once.
+//   - The raster position takes the current colour unlit and has no texture coordinates.
+//   - The accumulation buffer holds 32-bit floats (Mesa's: 16-bit signed normalised values,
+//     truncated at each operation, which cannot leave [-1, 1]); it works in linear light, as
+//     Mesa's does on its sRGB-capable windows (gl11/accum.cpp).
+//   - glReadPixels: GL_RGB and GL_RGBA as GL_UNSIGNED_BYTE only (GL_STENCIL_INDEX gives
+//     GL_INVALID_OPERATION); glGet*: the two matrices and the viewport only.
+//   - The depth buffer clears to 1 and the stencil write mask is 0xFF (no glClearDepth, no
+//     glStencilMask).
+//   - glutSwapBuffers copies the picture out and keeps it, where OpenGL leaves the back buffer
+//     undefined.
 #pragma once
 #include <cstdint>
 

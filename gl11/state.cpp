@@ -123,11 +123,6 @@ template <class T> void matrixOut(const Matrix& m, T* values) {
 }
 
 bool makeWindowBuffers(Context& c, std::string& error) {
-    if (c.windowFramebuffer) {
-        glDeleteFramebuffers(1, &c.windowFramebuffer);
-        glDeleteTextures(1, &c.windowColor);
-        glDeleteRenderbuffers(1, &c.windowDepthStencil);
-    }
     glGenFramebuffers(1, &c.windowFramebuffer);
     glGenTextures(1, &c.windowColor);
     glGenRenderbuffers(1, &c.windowDepthStencil);
@@ -210,18 +205,6 @@ bool start(int width, int height, bool accumulation, std::string& error) {
     }
     c.started = true;
     return true;
-}
-
-void resizeWindow(int width, int height) {
-    Context& c = theContext;
-    if (width == c.width && height == c.height)
-        return;
-    c.width = width;
-    c.height = height;
-    std::string ignored;
-    makeWindowBuffers(c, ignored);
-    if (c.accumulation)
-        startAccumulation();
 }
 
 int windowWidth() { return theContext.width; }

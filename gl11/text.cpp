@@ -2,16 +2,12 @@
 //
 // A bitmap character sets the fragments of its set pixels, with the raster position's colour and
 // depth, through the per-fragment operations of the moment (depth and stencil tests, blending);
-// the raster position moves on by the glyph's advance. The glyphs come from the asset tool, which
-// renders them once, at build time (gl11::loadBitmapFont).
+// the raster position moves on by the glyph's advance. The driver hands the glyphs in
+// (gl11::setBitmapFont); the overlay's come from the asset tool, which renders them at build time.
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "gl11/context.h"
 #include "gl11/gl11.h"
-#include "platform/picture.h"
 
 namespace gl11 {
 
@@ -59,63 +55,44 @@ bool startText() {
     return true;
 }
 
-void setBitmapFont(const std::vector<uint8_t>& atlas, int atlasWidth, int atlasHeight,
-                   const std::vector<Glyph>& glyphs) {
+bool setBitmapFont(const BitmapFont& given, std::string& error) {
     Context& c = context();
-    font.width = atlasWidth;
-    font.height = atlasHeight;
-    font.glyphs = glyphs;
+    if (!c.started) {
+        error = "the bitmap font is handed in before the layer is started";
+        return false;
+    }
+    if (given.width < 1 || given.height < 1 ||
+        given.coverage.size() != static_cast<size_t>(given.width) * static_cast<size_t>(given.height)) {
+        error = "the bitmap font's atlas is not " + std::to_string(given.width) + " x " +
+                std::to_string(given.height) + " coverage values";
+        return false;
+    }
+    if (given.glyphs.size() > 256) {
+        error = "the bitmap font has " + std::to_string(given.glyphs.size()) + " glyphs, more than 256";
+        return false;
+    }
+    for (size_t code = 0; code < given.glyphs.size(); ++code) {
+        const Glyph& g = given.glyphs[code];
+        if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || g.x + g.width > given.width ||
+            g.y + g.height > given.height) {
+            error = "the bitmap font's glyph " + std::to_string(code) + " lies outside its atlas";
+            return false;
+        }
+    }
+    font.width = given.width;
+    font.height = given.height;
+    font.glyphs = given.glyphs;
     font.glyphs.resize(256);
     if (!c.glyphTexture)
         glGenTextures(1, &c.glyphTexture);
     glBindTexture(GL_TEXTURE_2D, c.glyphTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, given.width, given.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 given.coverage.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, c.unpackAlignment);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
-}
-
-bool loadBitmapFont(const std::string& atlasBmp, const std::string& table, std::string& error) {
-    platform::ImageRecord image;
-    platform::BmpInfo info;
-    if (!platform::readBmpFile(atlasBmp.c_str(), image, info)) {
-        error = atlasBmp + ": " + info.problem;
-        return false;
-    }
-    std::ifstream in(table);
-    std::string magic;
-    int version = 0, width = 0, height = 0;
-    if (!(in >> magic >> version >> width >> height) || magic != "glyphs" || version != 1 || width != image.width ||
-        height != image.height) {
-        error = table + ": not a glyph table for " + atlasBmp;
-        return false;
-    }
-    std::vector<Glyph> glyphs(256);
-    int code = 0;
-    Glyph g;
-    while (in >> code >> g.x >> g.y >> g.width >> g.height >> g.xOrigin >> g.yOrigin >> g.advance) {
-        if (code < 0 || code > 255 || g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || g.x + g.width > width ||
-            g.y + g.height > height) {
-            error = table + ": glyph " + std::to_string(code) + " lies outside the atlas";
-            return false;
-        }
-        glyphs[static_cast<size_t>(code)] = g;
-    }
-    if (!in.eof()) {
-        error = table + ": a line that is not a glyph";
-        return false;
-    }
-    // The picture's rows bottom first, as the reader gives them; the atlas wants the top row first,
-    // and one coverage value a pixel (the red channel: the atlas is white on black).
-    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height);
-    const size_t row = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            coverage[static_cast<size_t>(y) * width + x] =
-                image.pixels[static_cast<size_t>(height - 1 - y) * row + static_cast<size_t>(x) * 3];
-    setBitmapFont(coverage, width, height, glyphs);
     return true;
 }
 
@@ -143,12 +120,16 @@ void gl11_RasterPos3f(GLfloat x, GLfloat y, GLfloat z) {
 
 void gl11_glutBitmapCharacter(void*, int character) {
     gl11::Context& c = context();
-    if (!c.rasterValid || character < 0 || character > 255 || gl11::font.glyphs.empty())
+    if (!c.rasterValid || character < 0 || character > 255 || !c.glyphTexture)
         return;
     const gl11::Glyph& g = gl11::font.glyphs[static_cast<size_t>(character)];
     if (g.width > 0 && g.height > 0) {
-        // The glyph's pixels on whole window pixels, from the lower left corner OpenGL rounds to.
-        const float left = std::floor(c.rasterX - g.xOrigin), bottom = std::floor(c.rasterY - g.yOrigin);
+        // The glyph's pixels on whole window pixels, from the lower left corner OpenGL rounds to,
+        // with the small nudge up that Mesa (and SGI's OpenGL before it) adds before rounding down:
+        // a raster position a rounding error below a whole pixel lands on that pixel.
+        constexpr float nudge = 0.0001f;
+        const float left = std::floor(c.rasterX + nudge - g.xOrigin);
+        const float bottom = std::floor(c.rasterY + nudge - g.yOrigin);
         const float W = static_cast<float>(c.width), H = static_cast<float>(c.height);
         const float x0 = left / W * 2 - 1, x1 = (left + g.width) / W * 2 - 1;
         const float y0 = bottom / H * 2 - 1, y1 = (bottom + g.height) / H * 2 - 1;

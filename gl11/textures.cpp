@@ -11,11 +11,10 @@ namespace gl11 {
 
 namespace {
 
-// The number of components of an OpenGL 1.1 internal format (a count of 1 to 4, or a format name).
+// The number of components of an OpenGL 1.1 internal format (a count, or a format name); 0 for
+// those the layer does not make, the luminance ones (1 and 2) among them.
 int componentsOf(GLint internalFormat) {
     switch (internalFormat) {
-    case 1:
-    case 2:
     case 3:
     case 4:
         return internalFormat;

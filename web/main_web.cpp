@@ -20,6 +20,7 @@
 
 #include "app/show.h"
 #include "app/variant.h"
+#include "assets/overlay_font.h"
 #include "gl11/gl11.h"
 #include "platform/clock.h"
 #include "platform/process.h"
@@ -242,8 +243,10 @@ int main() {
     }
     emscripten_set_canvas_element_size("#canvas", settings.width, settings.height);
     std::string error;
+    gl11::BitmapFont font;
     if (!gl11::start(settings.width, settings.height, (variant::displayMode() & variantAccumBit) != 0, error) ||
-        !gl11::loadBitmapFont("fonts/overlay18.bmp", "fonts/overlay18.txt", error)) {
+        !readOverlayFont("fonts/overlay18.bmp", "fonts/overlay18.txt", font, error) ||
+        !gl11::setBitmapFont(font, error)) {
         teaser_page_failed(("The show cannot draw here: " + error).c_str());
         return 1;
     }

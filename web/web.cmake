@@ -51,7 +51,7 @@ set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/platform/data_dir.cpp
 
 file(GLOB gl11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gl11/*.cpp)
 add_library(gl11 STATIC ${gl11_sources})
-target_link_libraries(gl11 PUBLIC teaser_logic)
+target_include_directories(gl11 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 teaser_warnings(gl11)
 
 add_library(teaser_render STATIC ${web_render_sources})

@@ -14,6 +14,7 @@
 
 #include "app/show.h"
 #include "app/variant.h"
+#include "assets/overlay_font.h"
 #include "gl11/gl11.h"
 #include "record/frame_clock.h"
 #include "record/frame_pictures.h"
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
     if (!context.create())
         return fail("no OpenGL ES 3 context from EGL");
     std::string error;
+    gl11::BitmapFont font;
     if (!gl11::start(width, height, (variant::displayMode() & accumulationBit) != 0, error) ||
-        !gl11::loadBitmapFont("fonts/overlay18.bmp", "fonts/overlay18.txt", error))
+        !readOverlayFont("fonts/overlay18.bmp", "fonts/overlay18.txt", font, error) ||
+        !gl11::setBitmapFont(font, error))
         return fail(error);
     record::installFixedClock(nullptr);
     show::start();
