@@ -15,10 +15,10 @@
 #include "app/show.h"
 #include "app/variant.h"
 #include "gl11/gl11.h"
-#include "record/frame_clock.h"
+#include "play/frame_clock.h"
+#include "play/script.h"
+#include "play/scripted_show.h"
 #include "record/frame_pictures.h"
-#include "record/script.h"
-#include "record/scripted_show.h"
 #include "tests/support/gles_context.h"
 
 namespace {
@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
     if (!gl11::start(width, height, (variant::displayMode() & accumulationBit) != 0, error) ||
         !gl11::loadBitmapFont("fonts/overlay18.bmp", "fonts/overlay18.txt", error))
         return fail(error);
-    record::installFixedClock(nullptr);
+    play::installFixedClock(nullptr);
     show::start();
     show::resize(width, height);
-    record::ScriptedShow scripted(record::parseScript(record::wholeShowScript).keys, fps, fps);
+    play::ScriptedShow scripted(play::parseScript(play::wholeShowScript).keys, fps, fps);
     const uint64_t last = *wanted.rbegin();
     for (uint64_t frame = 0; frame <= last; ++frame) {
         if (scripted.advance(frame))

@@ -1,4 +1,4 @@
-// platform/fsound.cpp -- our sound layer over SDL2 and SDL2_mixer.
+// platform/fsound_sdl.cpp -- our sound layer over SDL2 and SDL2_mixer.
 #include "platform/fsound.h"
 
 #include <SDL2/SDL.h>

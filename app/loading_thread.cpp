@@ -1,4 +1,4 @@
-// app/loading.cpp -- the one loader thread and its exit wait.
+// app/loading_thread.cpp -- the one loader thread and its exit wait.
 #include "app/loading.h"
 
 #include <cstdlib>
