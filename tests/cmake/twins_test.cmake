@@ -38,7 +38,8 @@ set(failures 0)
 set(builds native gles web steps)
 teaser_platform_sources(native_logic native_render PLATFORMS sdl posix thread x11 DIRS ${folder}
     EXCLUDE ${folder}/main.cpp)
-teaser_platform_sources(gles_logic gles_render PLATFORMS sdl posix thread DIRS ${folder} EXCLUDE ${folder}/main.cpp)
+teaser_platform_sources(gles_logic gles_render PLATFORMS sdl posix thread DIRS ${folder}
+    EXCLUDE ${folder}/main.cpp)
 teaser_platform_sources(web_logic web_render PLATFORMS web steps DIRS ${folder} EXCLUDE ${folder}/main.cpp)
 teaser_platform_sources(steps_logic steps_render ONLY PLATFORMS steps DIRS ${folder})
 foreach(entry IN LISTS cases)
