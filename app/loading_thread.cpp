@@ -1,4 +1,4 @@
-// app/loading_thread.cpp -- the one loader thread and its exit wait.
+// app/loading_thread.cpp -- the loader on a thread of its own (native) and the wait for it at exit.
 #include "app/loading.h"
 
 #include <cstdlib>
