@@ -3,11 +3,12 @@
 // Drives the show through its front door (app/show.h). Opens the program's window (800 x 600 unless
 // told otherwise), loads the pack from the working directory on the main thread, hands off to the
 // drive and presses d at once. The clock is the recorder's fixed clock at 60 frames a second
-// (record/frame_clock.h), so every run ticks the script identically and draws the same frames
+// (play/frame_clock.h), so every run ticks the script identically and draws the same frames
 // whatever they cost, and frame n sees the time the recorder's frame n sees. Frames before --from are ticked
 // but not drawn; the next
 // --warmup frames are drawn untimed (the blur's history), then --frames frames are timed from the
-// start of the display call to the end of glFinish after the swap.
+// start of the display call to the end of glFinish after the swap: the procedure of
+// play/drive_bench.h, which the page's benchmark runs too.
 //
 // Prints "load_ms <ms>", one "frame_ms <ms>" line per timed frame, "peak_rss_kb <kB>" and, with
 // shadows on, how the timed frames drew their shadow volumes on standard output:
@@ -25,7 +26,6 @@
 #include <GL/gl.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +37,14 @@
 #include "app/show.h"
 #include "actors/shadow_bounds.h"
 #include "app/variant.h"
-#include "record/frame_clock.h"
+#include "play/drive_bench.h"
+#include "play/frame_clock.h"
+#include "play/script.h"
+#include "play/scripted_show.h"
 #include "record/frame_pictures.h"
 #include "record/frame_readback.h"
-#include "record/script.h"
-#include "record/scripted_show.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int fps = 60;
 
@@ -149,14 +148,6 @@ void emptyFrame() {
     glutSwapBuffers();
 }
 
-uint64_t frame = 0;
-
-// One frame of the show's step between frames on the fixed clock: a tick when one is due.
-bool advanceFrame() {
-    record::setClockTime(record::frameStartMs(++frame, fps));
-    return show::advance();
-}
-
 void printPeakMemory() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -169,14 +160,14 @@ void printShadowCuts() { shadowCuts.print(); }
 // but without holding the loading screen). Returns only on a fault: the end screen ends the
 // process, and printPeakMemory runs at that exit.
 int playWholeShow(int every) {
-    const record::ScriptResult script = record::parseScript(record::wholeShowScript);
+    const play::ScriptResult script = play::parseScript(play::wholeShowScript);
     if (!script.error.empty()) {
         std::fprintf(stderr, "drive_frames: the whole-show script: %s\n", script.error.c_str());
         return 1;
     }
     std::atexit(printPeakMemory);
     std::atexit(printShadowCuts);
-    record::ScriptedShow scripted(script.keys, fps, 0);
+    play::ScriptedShow scripted(script.keys, fps, 0);
     // The last key is Escape; the end screen's fly-in and hold then take some hundreds of frames.
     constexpr uint64_t maxFrames = 60ull * 60 * 5;
     for (uint64_t f = 0; f < maxFrames; ++f) {
@@ -210,7 +201,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const bool empty = o.row == "empty";
-    record::installFixedClock(nullptr);
+    play::installFixedClock(nullptr);
     glutInitWindowSize(o.width, o.height);
     glutInitWindowPosition(0, 0);
     glutInit(&argc, argv);
@@ -229,31 +220,27 @@ int main(int argc, char **argv) {
     if (o.wholeShow)
         return playWholeShow(o.every);
 
-    const auto loadStart = Clock::now();
-    show::loadSceneNow();
-    std::printf("load_ms %.3f\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count());
-    show::handOffNow();
-    show::key('d');
-
-    for (int i = 0; i < o.from; ++i)
-        advanceFrame();
-    std::fprintf(stderr, "drive stage %s at frame %llu\n", show::stageName(show::stage()),
-                 static_cast<unsigned long long>(frame));
+    play::DriveStretch stretch;
+    stretch.fps = fps;
+    stretch.from = o.from;
+    stretch.warmup = o.warmup;
+    stretch.frames = o.frames;
     std::vector<uint8_t> pixels;
-    for (int i = 0; i < o.warmup + o.frames; ++i) {
-        glutMainLoopEvent();
-        advanceFrame();
-        const auto start = Clock::now();
+    play::DriveBenchDriver driver;
+    driver.betweenFrames = [] { glutMainLoopEvent(); };
+    driver.drawAndWait = [empty] {
         if (empty)
             emptyFrame();
         else
             show::draw();
         glFinish();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const int timed = i - o.warmup;
-        if (timed < 0)
-            continue;
+    };
+    driver.loaded = [](double ms) { std::printf("load_ms %.3f\n", ms); };
+    driver.reachedStretch = [](uint64_t frame) {
+        std::fprintf(stderr, "drive stage %s at frame %llu\n", show::stageName(show::stage()),
+                     static_cast<unsigned long long>(frame));
+    };
+    driver.timedFrame = [&](int timed, double ms) {
         std::printf("frame_ms %.3f\n", ms);
         if (show::lastFrame().shadows && !empty)
             shadowCuts.add();
@@ -265,10 +252,13 @@ int main(int argc, char **argv) {
                             static_cast<unsigned long long>(record::frameHash(picture.rgb)));
             if (timed == o.dumpFrame && !record::writePpm(o.dumpPath, picture)) {
                 std::fprintf(stderr, "drive_frames: cannot write %s\n", o.dumpPath.c_str());
-                return 1;
+                return false;
             }
         }
-    }
+        return true;
+    };
+    if (!play::runDriveBench(stretch, driver))
+        return 1;
     printPeakMemory();
     if (show::lastFrame().shadows && !empty)
         shadowCuts.print();

@@ -1,7 +1,7 @@
 // platform/process_web.cpp -- the end of the show on a web page, where there is no process to end.
 //
 // The hook (the page's driver) stops the show's loop and tells the page; exitProcess then returns
-// to the show, which stops where it is. The same interface as platform/process.cpp.
+// to the show, which stops where it is. The same interface as platform/process_posix.cpp.
 #include <cstdio>
 
 #include "platform/process.h"

@@ -7,12 +7,12 @@
 
 #include "platform/data_dir.h"
 #include "platform/file_read.h"
+#include "play/script.h"
 #include "record/crash_report.h"
 #include "record/options.h"
 #include "record/private_display.h"
 #include "record/recorder.h"
 #include "record/record_variant.h"
-#include "record/script.h"
 
 namespace {
 
@@ -52,21 +52,21 @@ int main(int argc, char** argv) {
     if (options.video.empty())
         options.video = std::string(recordvariant::showProgram) + ".mp4";
 
-    std::string scriptText = record::wholeShowScript;
-    if (options.scriptFile.empty() && options.fps != record::wholeShowScriptFps)
-        return usageError("the built-in script's times are for " + std::to_string(record::wholeShowScriptFps) +
+    std::string scriptText = play::wholeShowScript;
+    if (options.scriptFile.empty() && options.fps != play::wholeShowScriptFps)
+        return usageError("the built-in script's times are for " + std::to_string(play::wholeShowScriptFps) +
                           " frames a second (the drive's pace follows the frame rate); for --fps " +
                           std::to_string(options.fps) + " give a --script timed for it");
     int readError = 0;
     if (!options.scriptFile.empty() &&
         (!platform::readWholeFile(options.scriptFile.c_str(), scriptText, &readError) || readError != 0))
         return usageError("cannot read the script " + options.scriptFile);
-    const record::ScriptResult script = record::parseScript(scriptText);
+    const play::ScriptResult script = play::parseScript(scriptText);
     if (!script.error.empty())
         return usageError("script " + (options.scriptFile.empty() ? std::string("(built in)") : options.scriptFile) +
                           ", " + script.error);
     bool escape = false;
-    for (const record::ScriptKey& key : script.keys)
+    for (const play::ScriptKey& key : script.keys)
         escape = escape || key.key == 27;
     if (!escape && options.lengthSeconds <= 0)
         return usageError("the script never presses Escape, so the show would not end: give --length");

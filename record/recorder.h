@@ -7,13 +7,13 @@
 #pragma once
 #include <string>
 
+#include "play/script.h"
 #include "record/options.h"
-#include "record/script.h"
 
 namespace record {
 
 // Never returns: ends the process with status 0 when the video, the sheet and the hash list have
 // been written, and with 1 after an error message otherwise.
-[[noreturn]] void recordShow(const Options& options, const std::vector<ScriptKey>& keys, const char* programName);
+[[noreturn]] void recordShow(const Options& options, const std::vector<play::ScriptKey>& keys, const char* programName);
 
 }  // namespace record

@@ -13,13 +13,13 @@
 #include "app/variant.h"
 #include "assets/show_files.h"
 #include "platform/data_dir.h"
+#include "play/frame_clock.h"
+#include "play/scripted_show.h"
 #include "record/crash_report.h"
 #include "record/exit_guards.h"
 #include "record/failure.h"
-#include "record/frame_clock.h"
 #include "record/frame_readback.h"
 #include "record/recording.h"
-#include "record/scripted_show.h"
 
 namespace record {
 
@@ -39,43 +39,43 @@ Loop *loop = nullptr;
 // the last frame, so that frame is recorded for as long as the sleep lasts.
 void recordSleep(uint32_t ms) {
     Recording &r = *loop->recording;
-    const uint32_t until = clockTime() + ms;
+    const uint32_t until = play::clockTime() + ms;
     // The same picture again: nothing moves on it.
     show::Frame held = loop->lastShown;
     held.moved = false;
-    while (frameStartMs(r.frames(), loop->options.fps) < until) {
-        const uint32_t at = frameStartMs(r.frames(), loop->options.fps);
-        setClockTime(at);
+    while (play::frameStartMs(r.frames(), loop->options.fps) < until) {
+        const uint32_t at = play::frameStartMs(r.frames(), loop->options.fps);
+        play::setClockTime(at);
         if (loop->haveLast)
             r.addFrame(loop->last, at, held);
     }
-    setClockTime(until);
+    play::setClockTime(until);
 }
 
 void finishAtShowEnd() { loop->recording->finish(); }
 
 // The whole show's length for the progress line: the last key (Escape), the end screen's flights
 // and its hold.
-uint64_t expectedFrames(const Options &options, const std::vector<ScriptKey> &keys) {
+uint64_t expectedFrames(const Options &options, const std::vector<play::ScriptKey> &keys) {
     if (options.lengthSeconds > 0)
-        return framesForMs(static_cast<uint64_t>(options.lengthSeconds * 1000.0), options.fps);
+        return play::framesForMs(static_cast<uint64_t>(options.lengthSeconds * 1000.0), options.fps);
     uint32_t lastKeyMs = 0;
-    for (const ScriptKey &k : keys)
+    for (const play::ScriptKey &k : keys)
         lastKeyMs = std::max(lastKeyMs, k.atMs);
     const uint64_t flightFrames = static_cast<uint64_t>(endFlightFrames[0] + endFlightFrames[1]);
-    return framesForMs(lastKeyMs + endHoldMilliseconds + flightFrames * 1000u / options.fps, options.fps);
+    return play::framesForMs(lastKeyMs + endHoldMilliseconds + flightFrames * 1000u / options.fps, options.fps);
 }
 
 } // namespace
 
-void recordShow(const Options &options, const std::vector<ScriptKey> &keys, const char *programName) {
+void recordShow(const Options &options, const std::vector<play::ScriptKey> &keys, const char *programName) {
     loop = new Loop();
     loop->options = options;
     setCrashCleanup(cleanUpAfterSignal);
     keepShowErrors();
     loop->recording = std::make_unique<Recording>(options, expectedFrames(options, keys));
     Recording &recording = *loop->recording;
-    installFixedClock(recordSleep);
+    play::installFixedClock(recordSleep);
     guardExits(finishAtShowEnd);
 
     int argc = 1;
@@ -93,11 +93,11 @@ void recordShow(const Options &options, const std::vector<ScriptKey> &keys, cons
     recording.takeMusic(platform::dataPath(musicFile).c_str());
     show::resize(options.width, options.height);
     // The loading screen lasts a fixed number of frames, however fast the loader is.
-    ScriptedShow scripted(keys, options.fps, options.loadingFrames > 0 ? options.loadingFrames : options.fps);
+    play::ScriptedShow scripted(keys, options.fps, options.loadingFrames > 0 ? options.loadingFrames : options.fps);
 
     const uint64_t endFrame =
         options.lengthSeconds > 0
-            ? framesForMs(static_cast<uint64_t>(options.lengthSeconds * 1000.0), options.fps)
+            ? play::framesForMs(static_cast<uint64_t>(options.lengthSeconds * 1000.0), options.fps)
             : UINT64_MAX;
     std::vector<uint8_t> pixels;
     while (recording.frames() < endFrame) {
@@ -110,7 +110,7 @@ void recordShow(const Options &options, const std::vector<ScriptKey> &keys, cons
             loop->lastShown = show::lastFrame();
             loop->haveLast = true;
         }
-        recording.addFrame(loop->last, frameStartMs(frame, options.fps), loop->lastShown);
+        recording.addFrame(loop->last, play::frameStartMs(frame, options.fps), loop->lastShown);
     }
     exitsSettled();
     recording.finish();

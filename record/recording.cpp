@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "play/frame_clock.h"
 #include "record/failure.h"
-#include "record/frame_clock.h"
 #include "record/frame_pictures.h"
 #include "record/subprocess.h"
 
@@ -181,7 +181,7 @@ bool Recording::writeHashes(const std::vector<uint64_t> &hashes, std::string &er
     std::fprintf(f, "# frame milliseconds fnv1a64(rgb24, top row first) -- %dx%d at %d fps\n", options.width,
                  options.height, options.fps);
     for (size_t i = 0; i < hashes.size(); ++i)
-        std::fprintf(f, "%zu %u %016llx\n", i, frameStartMs(i, options.fps),
+        std::fprintf(f, "%zu %u %016llx\n", i, play::frameStartMs(i, options.fps),
                      static_cast<unsigned long long>(hashes[i]));
     if (std::fclose(f) != 0) {
         error = "cannot write " + files.hashesPart;

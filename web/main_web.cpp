@@ -24,9 +24,10 @@
 #include "gl11/gl11.h"
 #include "platform/clock.h"
 #include "platform/process.h"
-#include "record/frame_clock.h"
-#include "record/script.h"
-#include "record/scripted_show.h"
+#include "play/drive_bench.h"
+#include "play/frame_clock.h"
+#include "play/script.h"
+#include "play/scripted_show.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ Settings settings;
 bool started = false;
 bool ended = false;
 uint64_t fixedFrame = 0;
-record::ScriptedShow* scripted = nullptr;
+play::ScriptedShow* scripted = nullptr;
 double holdMs = 0;  // the show's last sleep: the end screen's hold, which the page keeps before it says so
 std::vector<uint8_t> pixels;
 
@@ -117,7 +118,7 @@ const platform::TimeSource pageClock = {pageMilliseconds, keepHold};
 
 void keepHoldOnFixedClock(uint32_t ms) {
     holdMs += ms;
-    record::setClockTime(record::clockTime() + ms);
+    play::setClockTime(play::clockTime() + ms);
 }
 
 void onShowExit(int status) {
@@ -145,44 +146,38 @@ void startShow() {
     show::start();
     show::resize(settings.width, settings.height);
     if (settings.fixedClock) {
-        const record::ScriptResult script =
-            record::parseScript(settings.script == "whole" ? std::string(record::wholeShowScript) : settings.script);
+        const play::ScriptResult script =
+            play::parseScript(settings.script == "whole" ? std::string(play::wholeShowScript) : settings.script);
         if (!script.error.empty())
             std::printf("the page's script: %s\n", script.error.c_str());
-        scripted = new record::ScriptedShow(script.keys, fixedFps, settings.holdLoading);
+        scripted = new play::ScriptedShow(script.keys, fixedFps, settings.holdLoading);
     }
     started = true;
 }
 
-// The benchmark: as bench/drive_frames, the drive's frames over a fixed stretch, each timed from
-// the start of its drawing to the end of a read-back of one pixel, which waits for the drawing.
+// The benchmark: bench/drive_frames' procedure (play/drive_bench.h), each frame timed from the
+// start of its drawing to the end of a read-back of one pixel, which waits for the drawing.
 void runBench() {
     show::start();
     show::resize(settings.width, settings.height);
     for (char key : settings.benchKeys)
         show::key(static_cast<unsigned char>(key));
-    const double loadStart = emscripten_get_now();
-    show::loadSceneNow();
-    teaser_bench_result("load_ms", emscripten_get_now() - loadStart);
-    show::handOffNow();
-    show::key('d');
-    uint64_t frame = 0;
-    auto advance = [&] {
-        record::setClockTime(record::frameStartMs(++frame, fixedFps));
-        show::advance();
-    };
-    for (int i = 0; i < settings.benchFrom; ++i)
-        advance();
-    std::vector<uint8_t> one(4);
-    for (int i = 0; i < settings.benchWarmup + settings.benchFrames; ++i) {
-        advance();
-        const double begin = emscripten_get_now();
+    play::DriveStretch stretch;
+    stretch.fps = fixedFps;
+    stretch.from = settings.benchFrom;
+    stretch.warmup = settings.benchWarmup;
+    stretch.frames = settings.benchFrames;
+    play::DriveBenchDriver driver;
+    driver.drawAndWait = [] {
         show::draw();
-        std::vector<uint8_t> corner = gl11::readWindow();  // waits for the frame's drawing
-        const double ms = emscripten_get_now() - begin;
-        if (i >= settings.benchWarmup)
-            teaser_bench_result("frame_ms", ms);
-    }
+        gl11::readWindow();  // waits for the frame's drawing
+    };
+    driver.loaded = [](double ms) { teaser_bench_result("load_ms", ms); };
+    driver.timedFrame = [](int, double ms) {
+        teaser_bench_result("frame_ms", ms);
+        return true;
+    };
+    play::runDriveBench(stretch, driver);
     teaser_bench_result("done", 0);
 }
 
@@ -252,7 +247,7 @@ int main() {
     }
     platform::setExitHook(onShowExit);
     if (settings.fixedClock || settings.bench)
-        record::installFixedClock(keepHoldOnFixedClock);
+        play::installFixedClock(keepHoldOnFixedClock);
     else
         platform::setTimeSource(&pageClock);
     if (settings.bench) {

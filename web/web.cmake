@@ -1,12 +1,10 @@
 # web/web.cmake -- the web build: the show as WebAssembly for a web page, drawing with WebGL 2.
 #
-# Configured with emcmake (scripts/web.sh does it all): the same sources as the programs, with the
-# files the build picks for the page instead of the native ones:
-#   - the drawing code (*_gl.cpp) compiled against gl11/include, the OpenGL 1.1 layer over WebGL 2;
-#   - platform/sound_device_web.cpp (Web Audio), platform/process_web.cpp (the page stops, nothing
-#     exits), app/loading_steps.cpp (the loader's steps between frames, no threads) for their native
-#     twins;
-#   - web/main_web.cpp, the page's driver of the show, for app/main.cpp.
+# Configured with emcmake (scripts/web.sh does it all). The libraries teaser_logic, gl11,
+# teaser_render and teaser_play are the top CMakeLists.txt's, chosen by the twins' rule for this
+# build: the drawing code (*_gl.cpp) compiled against gl11/include, the OpenGL 1.1 layer over
+# WebGL 2, and the web's twins (*_web.cpp, *_steps.cpp) for the native ones. This file adds the
+# programs: web/main_web.cpp, the page's driver of the show, for app/main.cpp.
 # The asset pack and the overlay's font come from a native build (TEASER_PACK_DIR), packed into one
 # data file that both programs' pages preload.
 
@@ -16,52 +14,12 @@ if(NOT EXISTS "${TEASER_PACK_DIR}/models" OR NOT EXISTS "${TEASER_PACK_DIR}/font
                         "(targets asset_pack and overlay_font); got '${TEASER_PACK_DIR}'")
 endif()
 
-set(web_source_dirs app assets scenery actors screens paths audio log platform)
-# Files the page cannot use: the window checks over X, and the native twins of the web files.
-set(web_left_out app/main.cpp platform/display_check_gl.cpp platform/window_identity_gl.cpp
-    platform/sound_device_sdl.cpp platform/process.cpp app/loading_thread.cpp platform/prompt.cpp
-    platform/loader_thread.cpp)
-set(web_logic_sources)
-set(web_render_sources)
-foreach(dir IN LISTS web_source_dirs)
-    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    foreach(src IN LISTS dir_sources)
-        file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${src})
-        get_filename_component(name ${src} NAME)
-        if(relative IN_LIST web_left_out OR name MATCHES "^(variant|frame_check)_")
-            continue()
-        endif()
-        if(name MATCHES "_gl\\.cpp$")
-            list(APPEND web_render_sources ${src})
-        else()
-            list(APPEND web_logic_sources ${src})
-        endif()
-    endforeach()
-endforeach()
-
 # emcc's link step runs node tools, which find Debian's node modules only on NODE_PATH.
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
-add_library(teaser_logic STATIC ${web_logic_sources})
-target_include_directories(teaser_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-teaser_warnings(teaser_logic)
 # The pack lies in the page's file system, at the root: the working directory.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/platform/data_dir.cpp
     PROPERTIES COMPILE_DEFINITIONS "TEASER_DATA_FROM_PROGRAMS=\"../share/teaser\"")
-
-file(GLOB gl11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gl11/*.cpp)
-add_library(gl11 STATIC ${gl11_sources})
-target_include_directories(gl11 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-teaser_warnings(gl11)
-
-add_library(teaser_render STATIC ${web_render_sources})
-target_include_directories(teaser_render BEFORE PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/gl11/include)
-target_link_libraries(teaser_render PUBLIC teaser_logic gl11)
-teaser_warnings(teaser_render)
-
-# The page's driver plays the show on a fixed clock for its tests with the recorder's pieces.
-set(web_record_sources ${CMAKE_CURRENT_SOURCE_DIR}/record/frame_clock.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/record/scripted_show.cpp ${CMAKE_CURRENT_SOURCE_DIR}/record/script.cpp)
 
 # The folder to put on a web server: the page, the programs, the data file.
 set(web_site ${CMAKE_CURRENT_BINARY_DIR}/site)
@@ -70,14 +28,10 @@ file(MAKE_DIRECTORY ${web_site})
 set(web_link_options -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 foreach(program teaser teaser_accum)
-    if(program STREQUAL "teaser")
-        set(variant_source ${CMAKE_CURRENT_SOURCE_DIR}/app/variant_feedback_gl.cpp)
-    else()
-        set(variant_source ${CMAKE_CURRENT_SOURCE_DIR}/app/variant_accum_gl.cpp)
-    endif()
-    add_executable(${program} web/main_web.cpp ${variant_source} ${web_record_sources})
+    add_executable(${program} web/main_web.cpp ${${program}_variant_source})
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site})
-    target_link_libraries(${program} PRIVATE teaser_render)
+    # The drivers' kit: the fixed clock, the scripts and the benchmark's procedure for its tests.
+    target_link_libraries(${program} PRIVATE teaser_play)
     target_link_options(${program} PRIVATE ${web_link_options})
     teaser_warnings(${program})
 endforeach()

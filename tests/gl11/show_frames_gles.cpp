@@ -16,10 +16,10 @@
 #include "app/variant.h"
 #include "assets/overlay_font.h"
 #include "gl11/gl11.h"
-#include "record/frame_clock.h"
+#include "play/frame_clock.h"
+#include "play/script.h"
+#include "play/scripted_show.h"
 #include "record/frame_pictures.h"
-#include "record/script.h"
-#include "record/scripted_show.h"
 #include "tests/support/gles_context.h"
 
 namespace {
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
         !readOverlayFont("fonts/overlay18.bmp", "fonts/overlay18.txt", font, error) ||
         !gl11::setBitmapFont(font, error))
         return fail(error);
-    record::installFixedClock(nullptr);
+    play::installFixedClock(nullptr);
     show::start();
     show::resize(width, height);
-    record::ScriptedShow scripted(record::parseScript(record::wholeShowScript).keys, fps, fps);
+    play::ScriptedShow scripted(play::parseScript(play::wholeShowScript).keys, fps, fps);
     const uint64_t last = *wanted.rbegin();
     for (uint64_t frame = 0; frame <= last; ++frame) {
         if (scripted.advance(frame))

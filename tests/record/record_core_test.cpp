@@ -14,18 +14,18 @@
 #include "app/pacing.h"
 #include "app/globals.h"
 #include "platform/clock.h"
+#include "play/frame_clock.h"
+#include "play/script.h"
 #include "record/audio_track.h"
 #include "record/contact_sheet.h"
 #include "record/crash_report.h"
-#include "record/frame_clock.h"
 #include "record/frame_pictures.h"
 #include "record/options.h"
-#include "record/script.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-using record::ScriptKey;
+using play::ScriptKey;
 
 struct ScriptCase {
     const char* name;
@@ -51,7 +51,7 @@ class ScriptTest : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptTest, ReadsKeysOrSaysWhichLineIsWrong) {
     const ScriptCase& c = GetParam();
-    const record::ScriptResult result = record::parseScript(c.text);
+    const play::ScriptResult result = play::parseScript(c.text);
     if (c.error) {
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
         EXPECT_TRUE(result.keys.empty());
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptTest, ::testing::ValuesIn(scriptCases),
                          [](const ::testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
 
 TEST(WholeShowScript, ReadsAndEndsWithEscape) {
-    const record::ScriptResult result = record::parseScript(record::wholeShowScript);
+    const play::ScriptResult result = play::parseScript(play::wholeShowScript);
     ASSERT_EQ(result.error, "");
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.keys.front().key, 'd');
@@ -77,16 +77,16 @@ TEST(WholeShowScript, ReadsAndEndsWithEscape) {
 }
 
 TEST(FrameClock, MovesOnOneFrameIntervalPerFrameAndNeverRunsAhead) {
-    EXPECT_EQ(record::frameStartMs(0, 60), 0u);
-    EXPECT_EQ(record::frameStartMs(1, 60), 16u);
-    EXPECT_EQ(record::frameStartMs(2, 60), 33u);
-    EXPECT_EQ(record::frameStartMs(3, 60), 50u);
-    EXPECT_EQ(record::frameStartMs(60, 60), 1000u);
-    EXPECT_EQ(record::frameStartMs(6000, 60), 100000u);
-    EXPECT_EQ(record::frameStartMs(1, 30), 33u);
-    EXPECT_EQ(record::framesForMs(1000, 60), 60u);
-    EXPECT_EQ(record::framesForMs(1001, 60), 61u);
-    EXPECT_EQ(record::framesForMs(5000, 30), 150u);
+    EXPECT_EQ(play::frameStartMs(0, 60), 0u);
+    EXPECT_EQ(play::frameStartMs(1, 60), 16u);
+    EXPECT_EQ(play::frameStartMs(2, 60), 33u);
+    EXPECT_EQ(play::frameStartMs(3, 60), 50u);
+    EXPECT_EQ(play::frameStartMs(60, 60), 1000u);
+    EXPECT_EQ(play::frameStartMs(6000, 60), 100000u);
+    EXPECT_EQ(play::frameStartMs(1, 30), 33u);
+    EXPECT_EQ(play::framesForMs(1000, 60), 60u);
+    EXPECT_EQ(play::framesForMs(1001, 60), 61u);
+    EXPECT_EQ(play::framesForMs(5000, 30), 150u);
 }
 
 // The show's pacing rule on the recorder's clock: ticks a second of video at a frame rate. At 60
@@ -108,7 +108,7 @@ TEST_P(PaceTest, DriveTicksPerSecondOfVideo) {
     int ticks = 0;
     const int seconds = 10;
     for (uint64_t f = 0; f < static_cast<uint64_t>(c.fps) * seconds; ++f) {
-        const PacingResult r = advancePacing(platform::startReadingMs + record::frameStartMs(f, c.fps));
+        const PacingResult r = advancePacing(platform::startReadingMs + play::frameStartMs(f, c.fps));
         ticks += r.tick;
     }
     // The first frame ticks at once; the rest keep the pace.

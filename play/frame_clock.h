@@ -1,4 +1,4 @@
-// record/frame_clock.h -- the recorder's clock: it moves on exactly one frame interval per frame.
+// play/frame_clock.h -- the recorder's clock: it moves on exactly one frame interval per frame.
 //
 // frameStartMs and framesForMs are pure functions, any thread. The fixed clock is the show's clock
 // for a driver that draws frame by frame at a fixed rate, the recorder and the benchmark alike, so
@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-namespace record {
+namespace play {
 
 // Milliseconds from the show's start at which frame `frame` (0 = the first) is drawn, at `fps`
 // frames a second: the whole milliseconds the frame's exact start has reached (frame * 1000 / fps,
@@ -25,4 +25,4 @@ void installFixedClock(void (*onSleep)(uint32_t ms));
 void setClockTime(uint32_t ms);
 uint32_t clockTime();
 
-} // namespace record
+} // namespace play

@@ -1,4 +1,4 @@
-// platform/prompt.cpp -- the start-up yes/no question on the terminal or standard input.
+// platform/prompt_posix.cpp -- the start-up yes/no question on the terminal or standard input.
 #include "platform/prompt.h"
 
 #include <cctype>

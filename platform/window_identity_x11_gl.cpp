@@ -1,4 +1,4 @@
-// platform/window_identity_gl.cpp -- _NET_WM_PID on the window GLUT made current.
+// platform/window_identity_x11_gl.cpp -- _NET_WM_PID on the window GLUT made current.
 #include "platform/window_identity.h"
 
 #include <GL/glx.h>

@@ -1,12 +1,12 @@
-// record/frame_clock.cpp -- frame numbers to milliseconds and back, and the fixed clock.
-#include "record/frame_clock.h"
+// play/frame_clock.cpp -- frame numbers to milliseconds and back, and the fixed clock.
+#include "play/frame_clock.h"
 
 #include <atomic>
 #include <thread>
 
 #include "platform/clock.h"
 
-namespace record {
+namespace play {
 
 namespace {
 
@@ -39,4 +39,4 @@ void setClockTime(uint32_t ms) { now.store(ms, std::memory_order_relaxed); }
 
 uint32_t clockTime() { return now.load(std::memory_order_relaxed); }
 
-} // namespace record
+} // namespace play

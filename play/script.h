@@ -1,4 +1,4 @@
-// record/script.h -- the scripted viewer: keys at times on the recorder's clock.
+// play/script.h -- the scripted viewer: keys at times on the recorder's clock.
 //
 // A script is text, one key a line: a time in seconds from the show's start (decimal point
 // allowed), white space, a key name. A key name is one printable character (letters as typed:
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace record {
+namespace play {
 
 struct ScriptKey {
     uint32_t atMs;      // milliseconds from the show's start
@@ -32,4 +32,4 @@ extern const char* const wholeShowScript;
 // than 1/30 s since the last), so at another rate the same times would fall elsewhere in the show.
 extern const int wholeShowScriptFps;
 
-}  // namespace record
+}  // namespace play

@@ -1,11 +1,11 @@
-// record/script.cpp -- reading the scripted viewer's text.
-#include "record/script.h"
+// play/script.cpp -- reading the scripted viewer's text.
+#include "play/script.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
-namespace record {
+namespace play {
 
 namespace {
 
@@ -90,4 +90,4 @@ ScriptResult parseScript(const std::string& text) {
     return result;
 }
 
-}  // namespace record
+}  // namespace play

@@ -1,18 +1,18 @@
-// record/scripted_show.h -- the show played frame by frame on the fixed clock, with a script's keys.
+// play/scripted_show.h -- the show played frame by frame on the fixed clock, with a script's keys.
 //
 // What every driver that plays the show on a fixed frame rate shares: the recorder, the benchmark's
 // whole show, the tests that draw the show without a window, the web page's fixed clock. For frame
 // n the clock reads the frame's start, the keys due by then are pressed, and the show takes its
 // step between frames; the caller then draws the frame if the show wants one. The loading screen
 // can be held for a fixed number of frames, so that the hand-off does not depend on the loader's
-// speed. Main thread, after show::start; the fixed clock must be installed (record/frame_clock.h).
+// speed. Main thread, after show::start; the fixed clock must be installed (play/frame_clock.h).
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "record/script.h"
+#include "play/script.h"
 
-namespace record {
+namespace play {
 
 class ScriptedShow {
 public:
@@ -32,4 +32,4 @@ private:
     int loadingFramesSeen = 0;
 };
 
-} // namespace record
+} // namespace play

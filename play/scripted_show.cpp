@@ -1,12 +1,12 @@
-// record/scripted_show.cpp -- clock, keys, the hand-off's hold and the step of one fixed frame.
-#include "record/scripted_show.h"
+// play/scripted_show.cpp -- clock, keys, the hand-off's hold and the step of one fixed frame.
+#include "play/scripted_show.h"
 
 #include <utility>
 
 #include "app/show.h"
-#include "record/frame_clock.h"
+#include "play/frame_clock.h"
 
-namespace record {
+namespace play {
 
 ScriptedShow::ScriptedShow(std::vector<ScriptKey> scriptKeys, int frameRate, int holdLoadingFrames)
     : keys(std::move(scriptKeys)), fps(frameRate), holdLoading(holdLoadingFrames),
@@ -34,4 +34,4 @@ bool ScriptedShow::advance(uint64_t frame) {
     return show::advance();
 }
 
-} // namespace record
+} // namespace play

@@ -1,4 +1,4 @@
-// platform/process.cpp -- the end of the process, with a driver's hook first.
+// platform/process_posix.cpp -- the end of the process, with a driver's hook first.
 #include "platform/process.h"
 
 #include <cstdio>

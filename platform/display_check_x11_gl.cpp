@@ -1,4 +1,4 @@
-// platform/display_check_gl.cpp -- the X display and its GLX visuals, checked before GLUT opens them.
+// platform/display_check_x11_gl.cpp -- the X display and its GLX visuals, checked before GLUT opens them.
 #include "platform/display_check.h"
 
 #include <GL/freeglut.h>
