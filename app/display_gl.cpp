@@ -1,4 +1,5 @@
-// app/display_gl.cpp -- the display callback: title, drive and end screens, and the hand-off.
+// app/display_gl.cpp -- one frame of the screen shown now: title, drive and end screens, and the
+// hand-off.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,8 +10,6 @@
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/overlay.h"
-#include "app/show.h"
-#include "app/title_screen.h"
 #include "app/variant.h"
 #include "log/message_log.h"
 #include "paths/camera.h"
@@ -20,27 +19,20 @@
 #include "scenery/terrain.h"
 #include "screens/end_screen.h"
 #include "screens/text_model.h"
+#include "screens/title_screen.h"
 
 namespace {
-
-// The drive's last frame's cut of the shadow volumes: made at the frame's start, extended by the
-// actors' draws, read by the darkening (and by the benchmark and tests afterwards).
-ShadowVolumeLimit driveShadowLimit;
 
 constexpr int statusX = -45, statusY = 40, statusZ = -50;
 constexpr float shadowAlpha = 0.8f;  // a shadowed pixel keeps 20% of its colour
 constexpr float axisLength = 100.0f;
 
-show::Frame shown;
-bool swapped = false;
-
 void finishFrame() {
     glFlush();
     glutSwapBuffers();
-    swapped = true;
 }
 
-void drawStatusText() {
+void drawStatusText(show::Frame& shown) {
     blinkCounter = wrapBlinkCounter(blinkCounter);
     glDisable(GL_LIGHTING);
     // In the red that drawFramesPerSecond left current.
@@ -56,15 +48,15 @@ bool isParked(const Actor* actor) {
 }
 
 // The drive frame's account, before its overlay: the stage and the camera as the frame shows them.
-void noteDriveFrame() {
-    shown.stage = show::stage();
+void noteDriveFrame(show::Stage stage, show::Frame& shown) {
+    shown.stage = stage;
     shown.panning = driveState == CameraRun && camera && camera->mode == PanIn;
     shown.leadParked = isParked(leadActor);
     shown.secondParked = isParked(secondActor);
 }
 
 // The title and loading screen's account, from what its frame drew besides the titles.
-void noteTitleFrame(TitleOverlay overlay) {
+void noteTitleFrame(TitleOverlay overlay, show::Frame& shown) {
     switch (overlay) {
     case TitleOverlay::Flying:
         shown.stage = show::Stage::TitlesFlying;
@@ -117,13 +109,13 @@ void drawBlurCaptureScene() {
 
 }  // namespace
 
-void drawDriveScene() {
+ShadowVolumeLimit drawDriveScene() {
     if (camera)
         camera->applyView();
     // Where the drawn ground provably hides the volumes' parts below its lowest point, they are cut
-    // there; without the terrain, or where it ends or has a hole in view, they stay whole.
-    ShadowVolumeLimit& limit = driveShadowLimit;
-    limit = shadowsEnabled && drawTerrain && terrain ? limitShadowVolumesToFloor(terrain->ground)
+    // there; without the terrain, or where it ends or has a hole in view, they stay whole. Made at
+    // the frame's start, extended by the actors' draws, read by the darkening.
+    ShadowVolumeLimit limit = shadowsEnabled && drawTerrain && terrain ? limitShadowVolumesToFloor(terrain->ground)
                                                      : ShadowVolumeLimit{};
 
     float lightPosition[4];
@@ -148,17 +140,24 @@ void drawDriveScene() {
         drawWorldAxes();
     if (showPathDebug && street2Path)
         street2Path->drawDebug();
+    return limit;
 }
 
 namespace {
 
-void drawDriveFrame() {
-    noteDriveFrame();
-    drawDriveScene();
+// The frame's account of its shadow volumes' cut.
+show::ShadowCut summarise(const ShadowVolumeLimit& limit) {
+    ScreenRect touched;
+    return {limit.touchedRect(touched), limit.cut.allowed(), static_cast<int>(limit.cut.refusal)};
+}
+
+void drawDriveFrame(show::Stage stage, show::Frame& shown) {
+    noteDriveFrame(stage, shown);
+    shown.shadowCut = summarise(drawDriveScene());
     glLoadIdentity();
     applyIdentityView();
     drawFramesPerSecond();
-    drawStatusText();
+    drawStatusText(shown);
     finishFrame();
 }
 
@@ -186,8 +185,6 @@ void handOffToDrive() {
         sky->compileList();
     }
 }
-
-const ShadowVolumeLimit& lastDriveShadowLimit() { return driveShadowLimit; }
 
 void drawShadowDarkening(const ShadowVolumeLimit* limit) {
     // Only where a volume can have left a count.
@@ -248,24 +245,19 @@ void drawWorldAxes() {
     glEnd();
 }
 
-const show::Frame& frameShown() { return shown; }
-
-bool frameSwapped() { return swapped; }
-
-void onDisplay() {
+bool drawFrame(show::Stage stage, show::Frame& shown) {
     shown = show::Frame{};
     shown.shadows = shadowsEnabled;
     shown.blur = blurEnabled;
     shown.sky = drawSky;
     shown.terrain = drawTerrain;
-    swapped = false;
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
 
     if (screenState == Drive) {
-        drawDriveFrame();
-        return;
+        drawDriveFrame(stage, shown);
+        return true;
     }
 
     applyIdentityView();
@@ -277,15 +269,16 @@ void onDisplay() {
             endScreen->runFrame();
             // Where the end could not end the process, its last frame is not shown.
             if (endScreen->holdOver)
-                return;
+                return false;
         }
     } else if (titleScreen) {
         const bool handOff = titleScreen->runFrame(screenState);
-        noteTitleFrame(titleScreen->shown);
+        noteTitleFrame(titleScreen->shown, shown);
         // This frame shows only the background; the next one is the first drive frame.
         if (handOff)
             handOffToDrive();
     }
     drawFramesPerSecond();
     finishFrame();
+    return true;
 }

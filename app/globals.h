@@ -6,15 +6,7 @@
 #pragma once
 #include "app/scene_objects.h"
 #include "assets/show_files.h"
-
-enum ScreenState : int {
-    Title = 0,
-    Drive = 1,
-    LoadingFirst = 2,
-    LoadingSecond = 3,
-    LoadRequested = 4,
-    End = 5,
-};
+#include "screens/screen_state.h"
 
 enum DriveState : int {
     FreeLoop = 0,

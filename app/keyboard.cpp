@@ -7,12 +7,12 @@
 #include "app/drive.h"
 #include "app/globals.h"
 #include "app/loading.h"
+#include "app/show.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 
 namespace {
 
-constexpr unsigned char escapeKey = 27;
 constexpr int leadTiltTicks = 10;
 
 unsigned char lowerCase(unsigned char key) {
@@ -39,7 +39,7 @@ void restartDrive() {
 
 void handleKey(unsigned char key, const KeyActions& actions) {
     switch (lowerCase(key)) {
-    case escapeKey:
+    case show::escapeKey:
         actions.leaveDrive();
         screenState = End;
         break;
