@@ -24,10 +24,6 @@ ShadowVolumeLimit drawDriveScene();
 // then the textures and lists of terrain, second actor, lead actor and sky, in that order. Missing
 // objects are skipped.
 void handOffToDrive();
-// Darkens to 20% every pixel whose stencil value is not 0 (and whose depth is not nearer than
-// the middle of the range); leaves the stencil buffer and all GL state as they were. With the
-// frame's `limit`, only inside the rectangle its volumes stayed in, when it knows one.
-void drawShadowDarkening(const ShadowVolumeLimit* limit = nullptr);
 // Red, green and blue lines of length 100 along x, y and z from the world origin, as the caller
 // has lighting and texturing set. Changes only the current colour, which it leaves blue.
 void drawWorldAxes();

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int leadTiltTicks = 10;
+constexpr int keyTiltTicks = 10;  // key m: a short tilt of the lead rider
 
 unsigned char lowerCase(unsigned char key) {
     return key >= 'A' && key <= 'Z' ? static_cast<unsigned char>(key - 'A' + 'a') : key;
@@ -74,7 +74,7 @@ void handleKey(unsigned char key, const KeyActions& actions) {
         break;
     case 'm':
         if (sceneObjectsReady() && leadActor)
-            leadActor->startTilt(leadTiltTicks);
+            leadActor->startTilt(keyTiltTicks);
         break;
     case 'o':
         showAxes = !showAxes;

@@ -9,6 +9,7 @@
 
 #include "actors/actor.h"
 #include "actors/shadow_bounds.h"
+#include "actors/shadow_darkening.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/reshape.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/shadow_darkening.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/keyboard.h"
