@@ -1,20 +1,15 @@
-// app/display.h -- the display callback and the pieces of it that tests drive alone.
+// app/display.h -- one frame of the screen shown now, and the pieces of it that tests drive alone.
 //
-// Main thread only; all of them issue GL calls (display_gl.cpp).
+// Main thread only; all of them issue GL calls (display_gl.cpp). The front door (app/show.h) calls
+// drawFrame for each frame it draws.
 #pragma once
+#include "actors/shadow_bounds.h"
+#include "app/frame.h"
 
-struct ShadowVolumeLimit;
-
-namespace show {
-struct Frame;
-}
-
-// The GLUT display callback: one frame of the screen that screenState names.
-void onDisplay();
-// What the last onDisplay showed, as the show tells its drivers (app/show.h), and whether it
-// swapped a picture at all: the end screen's last call holds the picture before it instead.
-const show::Frame& frameShown();
-bool frameSwapped();
+// One frame of the screen that screenState names, at `stage` (the show's stage as the frame
+// starts, which names the drive's frames), with its account written into `frame`. False when it
+// swapped no picture: the end screen's last call holds the picture before it instead.
+bool drawFrame(show::Stage stage, show::Frame& frame);
 
 // The view of the screens and overlays: from the origin down -z, y up, multiplied onto the
 // current matrix. Changes no other state.
@@ -22,18 +17,13 @@ void applyIdentityView();
 // The drive frame up to its overlays: the camera's view, the blur capture, terrain, sky, the
 // actors with their shadow volumes, the blur layer, the darkening, axes and path debug lines, as
 // the scene objects and toggles say. The frame's overlays, flush and swap are left to the caller.
-void drawDriveScene();
-// How the last drawDriveScene() cut its shadow volumes (no limit when shadows were off or there
-// was no terrain to cut at).
-const ShadowVolumeLimit& lastDriveShadowLimit();
+// Answers how it cut the shadow volumes (no limit when shadows were off or there was no terrain to
+// cut at).
+ShadowVolumeLimit drawDriveScene();
 // Once, on the frame that has seen loading end: the drive's GL state, the terrain's ground sheet,
 // then the textures and lists of terrain, second actor, lead actor and sky, in that order. Missing
 // objects are skipped.
 void handOffToDrive();
-// Darkens to 20% every pixel whose stencil value is not 0 (and whose depth is not nearer than
-// the middle of the range); leaves the stencil buffer and all GL state as they were. With the
-// frame's `limit`, only inside the rectangle its volumes stayed in, when it knows one.
-void drawShadowDarkening(const ShadowVolumeLimit* limit = nullptr);
 // Red, green and blue lines of length 100 along x, y and z from the world origin, as the caller
 // has lighting and texturing set. Changes only the current colour, which it leaves blue.
 void drawWorldAxes();

@@ -1,16 +1,16 @@
-// app/display_gl.cpp -- the display callback: title, drive and end screens, and the hand-off.
+// app/display_gl.cpp -- one frame of the screen shown now: title, drive and end screens, and the
+// hand-off.
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "actors/actor.h"
 #include "actors/shadow_bounds.h"
+#include "actors/shadow_darkening.h"
 #include "app/gl_setup.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/overlay.h"
-#include "app/show.h"
-#include "app/title_screen.h"
 #include "app/variant.h"
 #include "log/message_log.h"
 #include "paths/camera.h"
@@ -20,27 +20,19 @@
 #include "scenery/terrain.h"
 #include "screens/end_screen.h"
 #include "screens/text_model.h"
+#include "screens/title_screen.h"
 
 namespace {
 
-// The drive's last frame's cut of the shadow volumes: made at the frame's start, extended by the
-// actors' draws, read by the darkening (and by the benchmark and tests afterwards).
-ShadowVolumeLimit driveShadowLimit;
-
 constexpr int statusX = -45, statusY = 40, statusZ = -50;
-constexpr float shadowAlpha = 0.8f;  // a shadowed pixel keeps 20% of its colour
 constexpr float axisLength = 100.0f;
-
-show::Frame shown;
-bool swapped = false;
 
 void finishFrame() {
     glFlush();
     glutSwapBuffers();
-    swapped = true;
 }
 
-void drawStatusText() {
+void drawStatusText(show::Frame& shown) {
     blinkCounter = wrapBlinkCounter(blinkCounter);
     glDisable(GL_LIGHTING);
     // In the red that drawFramesPerSecond left current.
@@ -51,20 +43,19 @@ void drawStatusText() {
 }
 
 bool isParked(const Actor* actor) {
-    return actor && actor->position.x == parkingPlace.x && actor->position.y == parkingPlace.y &&
-           actor->position.z == parkingPlace.z;
+    return actor && isParkingPlace(actor->position.x, actor->position.y, actor->position.z);
 }
 
 // The drive frame's account, before its overlay: the stage and the camera as the frame shows them.
-void noteDriveFrame() {
-    shown.stage = show::stage();
+void noteDriveFrame(show::Stage stage, show::Frame& shown) {
+    shown.stage = stage;
     shown.panning = driveState == CameraRun && camera && camera->mode == PanIn;
     shown.leadParked = isParked(leadActor);
     shown.secondParked = isParked(secondActor);
 }
 
 // The title and loading screen's account, from what its frame drew besides the titles.
-void noteTitleFrame(TitleOverlay overlay) {
+void noteTitleFrame(TitleOverlay overlay, show::Frame& shown) {
     switch (overlay) {
     case TitleOverlay::Flying:
         shown.stage = show::Stage::TitlesFlying;
@@ -117,13 +108,13 @@ void drawBlurCaptureScene() {
 
 }  // namespace
 
-void drawDriveScene() {
+ShadowVolumeLimit drawDriveScene() {
     if (camera)
         camera->applyView();
     // Where the drawn ground provably hides the volumes' parts below its lowest point, they are cut
-    // there; without the terrain, or where it ends or has a hole in view, they stay whole.
-    ShadowVolumeLimit& limit = driveShadowLimit;
-    limit = shadowsEnabled && drawTerrain && terrain ? limitShadowVolumesToFloor(terrain->ground)
+    // there; without the terrain, or where it ends or has a hole in view, they stay whole. Made at
+    // the frame's start, extended by the actors' draws, read by the darkening.
+    ShadowVolumeLimit limit = shadowsEnabled && drawTerrain && terrain ? limitShadowVolumesToFloor(terrain->ground)
                                                      : ShadowVolumeLimit{};
 
     float lightPosition[4];
@@ -148,17 +139,24 @@ void drawDriveScene() {
         drawWorldAxes();
     if (showPathDebug && street2Path)
         street2Path->drawDebug();
+    return limit;
 }
 
 namespace {
 
-void drawDriveFrame() {
-    noteDriveFrame();
-    drawDriveScene();
+// The frame's account of its shadow volumes' cut.
+show::ShadowCut summarise(const ShadowVolumeLimit& limit) {
+    ScreenRect touched;
+    return {limit.touchedRect(touched), limit.cut.allowed(), static_cast<int>(limit.cut.refusal)};
+}
+
+void drawDriveFrame(show::Stage stage, show::Frame& shown) {
+    noteDriveFrame(stage, shown);
+    shown.shadowCut = summarise(drawDriveScene());
     glLoadIdentity();
     applyIdentityView();
     drawFramesPerSecond();
-    drawStatusText();
+    drawStatusText(shown);
     finishFrame();
 }
 
@@ -187,53 +185,6 @@ void handOffToDrive() {
     }
 }
 
-const ShadowVolumeLimit& lastDriveShadowLimit() { return driveShadowLimit; }
-
-void drawShadowDarkening(const ShadowVolumeLimit* limit) {
-    // Only where a volume can have left a count.
-    ScreenRect touched;
-    const bool bounded = limit && limit->touchedRect(touched);
-    if (bounded && (touched.width <= 0 || touched.height <= 0))
-        return;
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    if (bounded) {
-        glScissor(touched.x, touched.y, touched.width, touched.height);
-        glEnable(GL_SCISSOR_TEST);
-    }
-    glDisable(GL_LIGHTING);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_STENCIL_TEST);
-    glFrontFace(GL_CCW);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glColor4f(0.0f, 0.0f, 0.0f, shadowAlpha);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glStencilFunc(GL_NOTEQUAL, 0, 0xFFFFFFFFu);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    // One quad over the whole viewport, at depth 0 in normalized device coordinates.
-    glBegin(GL_QUADS);
-    glVertex3f(-1.0f, -1.0f, 0.0f);
-    glVertex3f(1.0f, -1.0f, 0.0f);
-    glVertex3f(1.0f, 1.0f, 0.0f);
-    glVertex3f(-1.0f, 1.0f, 0.0f);
-    glEnd();
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-}
-
 void drawWorldAxes() {
     glBegin(GL_LINES);
     glColor3f(1.0f, 0.0f, 0.0f);
@@ -248,24 +199,19 @@ void drawWorldAxes() {
     glEnd();
 }
 
-const show::Frame& frameShown() { return shown; }
-
-bool frameSwapped() { return swapped; }
-
-void onDisplay() {
+bool drawFrame(show::Stage stage, show::Frame& shown) {
     shown = show::Frame{};
     shown.shadows = shadowsEnabled;
     shown.blur = blurEnabled;
     shown.sky = drawSky;
     shown.terrain = drawTerrain;
-    swapped = false;
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
 
     if (screenState == Drive) {
-        drawDriveFrame();
-        return;
+        drawDriveFrame(stage, shown);
+        return true;
     }
 
     applyIdentityView();
@@ -277,15 +223,16 @@ void onDisplay() {
             endScreen->runFrame();
             // Where the end could not end the process, its last frame is not shown.
             if (endScreen->holdOver)
-                return;
+                return false;
         }
     } else if (titleScreen) {
         const bool handOff = titleScreen->runFrame(screenState);
-        noteTitleFrame(titleScreen->shown);
+        noteTitleFrame(titleScreen->shown, shown);
         // This frame shows only the background; the next one is the first drive frame.
         if (handOff)
             handOffToDrive();
     }
     drawFramesPerSecond();
     finishFrame();
+    return true;
 }

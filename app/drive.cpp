@@ -27,8 +27,8 @@ constexpr int secondTiltSample = 140;
 constexpr int secondLapTiltSample = 300;
 constexpr int leadTiltSample = 1;
 constexpr int leadLapTiltSample = 140;
-constexpr int secondTiltTicks = 40;
-constexpr int leadTiltTicks = 30;
+constexpr int secondRunTiltTicks = 40;
+constexpr int leadRunTiltTicks = 30;
 
 struct StreetStep {
     PathPoint position;
@@ -66,12 +66,12 @@ void cameraStep() {
 void cameraRun() {
     const StreetStep second = stepStreet(*streetPath);
     if (second.index == secondTiltSample)
-        secondActor->startTilt(secondTiltTicks);
+        secondActor->startTilt(secondRunTiltTicks);
     place(*secondActor, second);
     const int iS = second.index;
     const int iL = drive(*leadActor, *street2Path);
     if (iL == leadTiltSample)
-        leadActor->startTilt(leadTiltTicks);
+        leadActor->startTilt(leadRunTiltTicks);
 
     if (cameraArrived) {
         if (cameraPathIndex >= cameraWaitsAt) {
@@ -87,9 +87,9 @@ void cameraRun() {
             }
             if (lapCounter == 1) {
                 if (iS == secondLapTiltSample)
-                    secondActor->startTilt(secondTiltTicks);
+                    secondActor->startTilt(secondRunTiltTicks);
                 if (iL == leadLapTiltSample)
-                    leadActor->startTilt(leadTiltTicks);
+                    leadActor->startTilt(leadRunTiltTicks);
             }
         } else {
             cameraStep();

@@ -3,10 +3,8 @@
 // Main thread only; no GL.
 #pragma once
 
-// Camera-path samples of the camera run: the camera stops at cameraWaitsAt and waits; the lead
-// actor jumps back to the start of its street when the camera is handed leadRestartsAt.
-constexpr int cameraWaitsAt = 570;
-constexpr int leadRestartsAt = 370;
+// The camera path's samples at which the camera run acts are the show's facts
+// (cameraWaitsAt, leadRestartsAt: assets/show_files.h).
 
 // One tick of the script; the argument is ignored. Does nothing off the drive screen or while a
 // scene object is missing.

@@ -1,4 +1,4 @@
-// app/gl_setup_gl.cpp -- the three GL state sets (title, drive, end screen).
+// app/gl_setup_gl.cpp -- the GL state sets of the screens (title and end) and of the drive.
 //
 // Main thread only, with the window's GL context current.
 #include <GL/gl.h>
@@ -6,28 +6,14 @@
 #include "app/gl_setup.h"
 #include "app/globals.h"
 #include "app/loading.h"
-#include "app/music_start.h"
-#include "assets/show_files.h"
-#include "app/title_screen.h"
 #include "app/variant.h"
-#include "platform/data_dir.h"
+#include "assets/show_files.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 
 namespace {
 
 constexpr Vec3 screenLightPosition = {-55, -55, 50}; // title and end screens
-
-// Title and end screens: flat, unlit, textured.
-void setScreenGlState() {
-    glClearColor(0, 0, 0, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_NORMALIZE);
-}
 
 // Replaces the one light; the caller has the modelview matrix at the identity, so the light's
 // position is taken in eye coordinates and stays put relative to the viewer.
@@ -39,14 +25,19 @@ void replaceLight(Vec3 position) {
 
 } // namespace
 
-void initApplication() {
-    // Before the first asset: the working directory's pack, or else the installed one.
-    platform::chooseDataDirectory();
-    startMusic();
+void setScreenGlState() {
+    glClearColor(0, 0, 0, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_NORMALIZE);
+}
+
+void setScreenLight() {
     glShadeModel(GL_SMOOTH);
     replaceLight(screenLightPosition);
-    titleScreen = new TitleScreen();
-    setScreenGlState();
 }
 
 void setupDriveGlState() {

@@ -6,15 +6,7 @@
 #pragma once
 #include "app/scene_objects.h"
 #include "assets/show_files.h"
-
-enum ScreenState : int {
-    Title = 0,
-    Drive = 1,
-    LoadingFirst = 2,
-    LoadingSecond = 3,
-    LoadRequested = 4,
-    End = 5,
-};
+#include "screens/screen_state.h"
 
 enum DriveState : int {
     FreeLoop = 0,
@@ -30,10 +22,7 @@ struct CameraTarget {
     double dx = 0, dy = 0, dz = 0; // that sample's displacement to the next one
 };
 
-// Settings that nothing changes (assets/show_files.h holds them with the show's other facts).
-inline constexpr double fieldOfViewY = driveProjection.fieldOfViewY;  // degrees; reshape
-inline constexpr double driveNearPlane = driveProjection.nearPlane;   // reshape, every state but Title
-inline constexpr double driveFarPlane = driveProjection.farPlane;
+// A setting that nothing changes (the projections are the show's facts: assets/show_files.h).
 inline constexpr int blurTextureSize = 512; // teaser: side of the blur texture and capture viewport, pixels
 
 // The variable state with its initial values, each with who writes it and who reads it. Code

@@ -7,13 +7,13 @@
 #include "app/drive.h"
 #include "app/globals.h"
 #include "app/loading.h"
+#include "app/show.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 
 namespace {
 
-constexpr unsigned char escapeKey = 27;
-constexpr int leadTiltTicks = 10;
+constexpr int keyTiltTicks = 10;  // key m: a short tilt of the lead rider
 
 unsigned char lowerCase(unsigned char key) {
     return key >= 'A' && key <= 'Z' ? static_cast<unsigned char>(key - 'A' + 'a') : key;
@@ -39,7 +39,7 @@ void restartDrive() {
 
 void handleKey(unsigned char key, const KeyActions& actions) {
     switch (lowerCase(key)) {
-    case escapeKey:
+    case show::escapeKey:
         actions.leaveDrive();
         screenState = End;
         break;
@@ -74,7 +74,7 @@ void handleKey(unsigned char key, const KeyActions& actions) {
         break;
     case 'm':
         if (sceneObjectsReady() && leadActor)
-            leadActor->startTilt(leadTiltTicks);
+            leadActor->startTilt(keyTiltTicks);
         break;
     case 'o':
         showAxes = !showAxes;

@@ -1,11 +1,12 @@
-// app/keyboard.h -- the keyboard callback and the key table: toggles, screen changes, the drive restart.
+// app/keyboard.h -- a key press and the key table: toggles, screen changes, the drive restart.
 //
-// Main thread only. The keyboard callback (keyboard_gl.cpp) hands in the effects that need the
-// window's GL context, so the table itself (keyboard.cpp) runs in tests without one.
+// Main thread only. pressKey (keyboard_gl.cpp), which the front door's show::key calls, hands in the
+// effects that need the window's GL context, so the table itself (keyboard.cpp) runs in tests
+// without one.
 #pragma once
 
-// The GLUT keyboard callback; the mouse position is ignored.
-void onKeyboard(unsigned char key, int x, int y);
+// One key press with its GL effects: the key table with them.
+void pressKey(unsigned char key);
 
 struct KeyActions {
     void (*leaveDrive)();            // Escape, before the screen changes to End

@@ -1,4 +1,4 @@
-// app/keyboard_gl.cpp -- the GLUT keyboard callback: the key table with its GL effects.
+// app/keyboard_gl.cpp -- a key press: the key table with its GL effects.
 //
 // Main thread only.
 #include <GL/gl.h>
@@ -20,5 +20,4 @@ const KeyActions glActions = {leaveDrive, setFaceCulling, variant::onKeyL};
 
 } // namespace
 
-// The mouse position is not used.
-void onKeyboard(unsigned char key, int, int) { handleKey(key, glActions); }
+void pressKey(unsigned char key) { handleKey(key, glActions); }

@@ -7,6 +7,7 @@
 #include "actors/actor.h"
 #include "app/globals.h"
 #include "app/load_jobs.h"
+#include "app/loading.h"
 #include "assets/show_files.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
@@ -88,3 +89,5 @@ void runLoadStep(int step) {
         break;
     }
 }
+
+TitleScreen::Loader sceneLoader() { return {loading::start, loading::ready, loading::waitForEnd, loaderThreadMain}; }

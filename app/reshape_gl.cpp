@@ -1,4 +1,4 @@
-// app/reshape_gl.cpp -- the reshape callback: window size, viewport and projection.
+// app/reshape_gl.cpp -- a new window size: viewport and projection.
 //
 // Main thread only, with the window's GL context current.
 #include <GL/gl.h>
@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/reshape.h"
 
-void onReshape(int width, int height) {
+void applyWindowSize(int width, int height) {
     windowWidth = width;
     windowHeight = height;
     glViewport(0, 0, width, height);

@@ -2,9 +2,9 @@
 //
 // GL, main thread: the end screen's destructor releases its picture and display lists.
 #include "app/scene_objects.h"
-#include "app/title_screen.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
+#include "screens/title_screen.h"
 
 void SceneObjects::release() {
     // The title screen first: its destructor waits for a loader it started, which writes the others.

@@ -10,10 +10,10 @@
 #include "app/loading.h"
 #include "app/music_start.h"
 #include "app/pacing.h"
-#include "app/title_screen.h"
 #include "paths/camera.h"
 #include "platform/clock.h"
 #include "screens/end_screen.h"
+#include "screens/title_screen.h"
 
 namespace show {
 

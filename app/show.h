@@ -11,40 +11,25 @@
 #pragma once
 #include <cstdint>
 
+#include "app/frame.h"
 #include "app/scene_objects.h"
 
 namespace show {
 
-// Where the show is, in the viewer's terms.
-enum class Stage {
-    TitlesFlying,  // the six titles fly in (d may have been pressed already)
-    WaitingForD,   // the titles are in; the key-d model asks for d
-    Loading,       // the scene loads behind the loading texts, up to the hand-off to the drive
-    FreeLoop,      // the drive: the riders loop on their own, "Press d to start"
-    Synchronising, // d was pressed: the riders are taken off the street and restarted together
-    CameraRun,     // the camera pans in and follows its path
-    Waiting,       // the camera has arrived and waits for the riders' laps
-    EndScreen,     // Escape: the end screen's texts fly in, then its picture is held
-    Ended,         // the hold is over; the process ends
-};
-constexpr int stageCount = 9;
-// The stage's name as written above ("TitlesFlying", ...).
+// The key code of Escape, as GLUT hands it over and as show::key takes it.
+constexpr unsigned char escapeKey = 27;
+
+// The stages (Stage, stageCount) and the frame's account (Frame) are in app/frame.h.
+// The stage's name as written there ("TitlesFlying", ...).
 const char *stageName(Stage stage);
+// True for the four stages of the drive (FreeLoop to Waiting): the frames that draw the scene.
+constexpr bool isDrive(Stage stage) {
+    return stage == Stage::FreeLoop || stage == Stage::Synchronising || stage == Stage::CameraRun ||
+           stage == Stage::Waiting;
+}
 
-// What one drawn frame showed: the show's own account, written while it drew.
-struct Frame {
-    Stage stage = Stage::TitlesFlying;
-    bool moved = false;               // titles and end screen: a text took a step on this frame
-    int loadingText = 0;              // loading: 1 or 2 for the text shown, 0 for none
-    bool handOff = false;             // the frame that handed off to the drive (the title's picture only)
-    const char *statusText = nullptr; // drive: the status text drawn, null while it blinks off
-    bool panning = false;             // camera run: the camera pans in towards its path
-    bool leadParked = false;          // drive: the lead rider is parked below the ground
-    bool secondParked = false;        // drive: the second rider is parked below the ground
-    bool shadows = true, blur = true, sky = true, terrain = true; // the toggles it was drawn with
-};
-
-// Once, after the window exists: the music, the title light, the title screen and its GL state.
+// Once, after the window exists: runs the set-up, initApplication (show_gl.cpp): the data
+// directory, the music, the title light, the title screen and its GL state.
 void start();
 // The window's size in pixels: the viewport and the projection of the screen shown now. Drivers
 // call it once before the first frame (GLUT does, through the reshape callback) and on every
@@ -59,7 +44,7 @@ bool advance();
 // end's hold and ends the process through platform::exitProcess(0) (it returns only where that
 // returns: see platform/process.h).
 void draw();
-// One key, as GLUT hands it over (27 for Escape); letters in either case.
+// One key, as GLUT hands it over (escapeKey for Escape); letters in either case.
 void key(unsigned char key);
 
 // The stage now, from the show's state.

@@ -1,5 +1,5 @@
-// app/show_gl.cpp -- the show's front door, the parts that draw: start, resize, a frame, a key and
-// the benchmark's hand-off.
+// app/show_gl.cpp -- the show's front door, the parts that draw: the set-up, resize, a frame, a key
+// and the benchmark's hand-off.
 //
 // Main thread, with the window's GL context current.
 #include "app/show.h"
@@ -8,7 +8,11 @@
 #include "app/gl_setup.h"
 #include "app/globals.h"
 #include "app/keyboard.h"
+#include "app/load_jobs.h"
+#include "app/music_start.h"
 #include "app/reshape.h"
+#include "platform/data_dir.h"
+#include "screens/title_screen.h"
 
 namespace show {
 
@@ -17,21 +21,32 @@ namespace {
 Frame last;
 uint64_t drawn = 0;
 
+// The show's set-up, once, after the window exists: the data directory, the music, the title
+// light, the title screen with the scene loader, the title GL state.
+void initApplication() {
+    // Before the first asset: the working directory's pack, or else the installed one.
+    platform::chooseDataDirectory();
+    startMusic();
+    setScreenLight();
+    titleScreen = new TitleScreen(sceneLoader());
+    setScreenGlState();
+}
+
 } // namespace
 
 void start() { initApplication(); }
 
-void resize(int width, int height) { onReshape(width, height); }
+void resize(int width, int height) { applyWindowSize(width, height); }
 
 void draw() {
-    onDisplay();
-    if (frameSwapped()) {
-        last = frameShown();
+    Frame frame;
+    if (drawFrame(stage(), frame)) {
+        last = frame;
         ++drawn;
     }
 }
 
-void key(unsigned char key) { onKeyboard(key, 0, 0); }
+void key(unsigned char key) { pressKey(key); }
 
 const Frame &lastFrame() { return last; }
 

@@ -63,6 +63,21 @@ constexpr Projection shownDriveProjection = titleProjection;
 
 // Where the drive parks a rider off the street: below the ground, heading 0.
 constexpr Vec3 parkingPlace = {0, -50, 0};
+// True for a rider at the parking place: the drive puts it exactly there, and no street sample of
+// the show's paths lies there.
+constexpr bool isParkingPlace(double x, double y, double z) {
+    return x == parkingPlace.x && y == parkingPlace.y && z == parkingPlace.z;
+}
+
+// A rider's heading on its street, in degrees: the one-argument arctangent of its step's slope
+// x / z, plus this offset (so between 90 and 270).
+constexpr double headingOffsetDegrees = 180.0;
+
+// Samples of the camera path (cameraPathFile) at which the drive's camera run acts: the camera
+// stops at cameraWaitsAt and waits; the lead rider jumps back to the start of its street when the
+// camera is handed leadRestartsAt.
+constexpr int cameraWaitsAt = 570;
+constexpr int leadRestartsAt = 370;
 
 // The title screen: the six titles fly in one after the other, one step a frame, in these many
 // frames each; then the key-d model shows.

@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
 #include "app/show.h"
 #include "actors/shadow_bounds.h"
 #include "app/variant.h"
@@ -115,16 +114,14 @@ struct ShadowCutCount {
 
     // After a drive frame with shadows on.
     void add() {
-        ScreenRect rect;
-        const ShadowVolumeLimit& limit = lastDriveShadowLimit();
-        const FloorCut frameCut = limit.cut;
-        if (limit.touchedRect(rect))
+        const show::ShadowCut& frameCut = show::lastFrame().shadowCut;
+        if (frameCut.cut)
             ++cut;
-        else if (frameCut.allowed())
+        else if (frameCut.allowed)
             ++wholeVolume;
         else {
             ++refused;
-            ++refusedFor[static_cast<int>(frameCut.refusal)];
+            ++refusedFor[frameCut.refusal];
         }
     }
     void print() const {
@@ -174,8 +171,7 @@ int playWholeShow(int every) {
         glutMainLoopEvent();
         const bool wanted = scripted.advance(f);
         const show::Stage stage = show::stage();
-        const bool drive = stage == show::Stage::FreeLoop || stage == show::Stage::Synchronising ||
-                           stage == show::Stage::CameraRun || stage == show::Stage::Waiting;
+        const bool drive = show::isDrive(stage);
         if (wanted && (!drive || f % static_cast<uint64_t>(every) == 0)) {
             show::draw();
             if (drive && show::lastFrame().shadows)

@@ -7,11 +7,11 @@
 
 #include <cmath>
 
+#include "assets/show_files.h"
+
 namespace {
 
 constexpr double degreesPerRadian = 57.29577951308232;  // 180 / pi
-// Heading = atan(slope) in degrees plus this offset: between 90 and 270.
-constexpr double headingOffset = 180.0;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ bool PathCurve::step(PathPoint& position, double* outA, double* outB, double* ou
             *outC = stepZ[current];
     } else if (outA) {
         // The one-argument arctangent of x / z: a displacement and its opposite share a heading.
-        *outA = std::atan(slopeX[current]) * degreesPerRadian + headingOffset;
+        *outA = std::atan(slopeX[current]) * degreesPerRadian + headingOffsetDegrees;
     }
     if (outIndex)
         *outIndex = current;

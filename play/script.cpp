@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/show.h"
+
 namespace play {
 
 namespace {
 
-constexpr unsigned char escapeKey = 27;
 constexpr double longestScriptSeconds = 24.0 * 3600.0;  // keeps every time inside 32-bit milliseconds
 
 std::string lowered(std::string text) {
@@ -46,7 +47,7 @@ int keyCodeForName(const std::string& name) {
     }
     const std::string lower = lowered(name);
     if (lower == "escape" || lower == "esc")
-        return escapeKey;
+        return show::escapeKey;
     if (lower == "space")
         return ' ';
     return -1;

@@ -13,7 +13,7 @@ namespace play {
 
 struct ScriptKey {
     uint32_t atMs;      // milliseconds from the show's start
-    unsigned char key;  // as the keyboard callback receives it (27 for Escape)
+    unsigned char key;  // as show::key takes it (show::escapeKey for Escape)
 };
 
 struct ScriptResult {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/show.h"
 #include "platform/data_dir.h"
 #include "platform/file_read.h"
 #include "play/script.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
                           ", " + script.error);
     bool escape = false;
     for (const play::ScriptKey& key : script.keys)
-        escape = escape || key.key == 27;
+        escape = escape || key.key == show::escapeKey;
     if (!escape && options.lengthSeconds <= 0)
         return usageError("the script never presses Escape, so the show would not end: give --length");
 

@@ -129,9 +129,10 @@ void onShowExit(int status) {
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     // Escape gives no key press of its own; every other key comes as a key press with its character.
-    if (!started || ended || event->keyCode != 27)
+    // The browser's key code for Escape is the same number as GLUT's.
+    if (!started || ended || event->keyCode != show::escapeKey)
         return EM_FALSE;
-    show::key(27);
+    show::key(show::escapeKey);
     return EM_TRUE;
 }
 

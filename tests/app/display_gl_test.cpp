@@ -9,6 +9,7 @@
 
 #include "actors/actor.h"
 #include "actors/shadow_bounds.h"
+#include "actors/shadow_darkening.h"
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/reshape.h"
@@ -225,7 +226,7 @@ protected:
         blurEnabled = false;
         handOffToDrive();
         ASSERT_FALSE(terrain->ground.empty()) << "the hand-off builds the ground";
-        onReshape(viewWidth, viewHeight);
+        applyWindowSize(viewWidth, viewHeight);
     }
 
     void TearDown() override {
@@ -236,12 +237,13 @@ protected:
         GlTest::TearDown();
     }
 
-    // One drive frame's scene as the display clears and draws it, read back.
-    static std::vector<uint8_t> drawFrame() {
+    // One drive frame's scene as the display clears and draws it, read back; `limit` is how it cut
+    // the shadow volumes.
+    static std::vector<uint8_t> drawScene(ShadowVolumeLimit& limit) {
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glLoadIdentity();
-        drawDriveScene();
+        limit = drawDriveScene();
         std::vector<uint8_t> rgba(static_cast<size_t>(viewWidth) * viewHeight * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, viewWidth, viewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -256,18 +258,19 @@ protected:
 
 TEST_P(DriveShadowTest, CutVolumesDrawThePictureOfWholeVolumes) {
     const DriveShadowCase& c = GetParam();
-    const std::vector<uint8_t> cut = drawFrame();
+    ShadowVolumeLimit limit;
+    const std::vector<uint8_t> cut = drawScene(limit);
     ScreenRect rect;
-    const bool volumesCut = lastDriveShadowLimit().touchedRect(rect);
-    const FloorCut frameCut = lastDriveShadowLimit().cut;
+    const bool volumesCut = limit.touchedRect(rect);
+    const FloorCut frameCut = limit.cut;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // Whole volumes and the darkening over the whole window: the same terrain without its sheet.
     terrain->ground = GroundSheet();
-    const std::vector<uint8_t> whole = drawFrame();
-    ASSERT_FALSE(lastDriveShadowLimit().cut.allowed());
+    const std::vector<uint8_t> whole = drawScene(limit);
+    ASSERT_FALSE(limit.cut.allowed());
     shadowsEnabled = false;
-    const std::vector<uint8_t> unshadowed = drawFrame();
+    const std::vector<uint8_t> unshadowed = drawScene(limit);
 
     // The eye is over the ground in both cases: the frame may cut; the volume decides.
     EXPECT_TRUE(frameCut.allowed());

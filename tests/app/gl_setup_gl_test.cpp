@@ -5,6 +5,7 @@
 #include "app/gl_setup.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
+#include "app/show.h"
 #include "scenery/light.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/report_capture.h"
@@ -74,7 +75,7 @@ TEST_F(EntryGlTest, InitApplicationSetsTheTitleState) {
     const std::string outputPath = testsupport::makeScratchDir("entry_init") + "/stdout.txt";
     {
         testsupport::StdoutToFile out(outputPath);
-        initApplication();
+        show::start();
     }
     ASSERT_NE(titleScreen, nullptr);
     expectLightAt(-55, -55, 50);

@@ -56,9 +56,9 @@ const Case cases[] = {
     {"lastBlurCaptureTime", [](const ProgramState& s) -> double { return s.lastBlurCaptureTime; }, 0, false},
     {"blurTexture", [](const ProgramState& s) -> double { return s.blurTexture; }, 0, false},
     {"blurFactor", [](const ProgramState& s) -> double { return s.blurFactor; }, 0.6f, false},
-    {"fieldOfViewY", [](const ProgramState&) { return fieldOfViewY; }, 90, true},
-    {"driveNearPlane", [](const ProgramState&) { return driveNearPlane; }, 1, true},
-    {"driveFarPlane", [](const ProgramState&) { return driveFarPlane; }, 10000, true},
+    {"driveFieldOfViewY", [](const ProgramState&) { return driveProjection.fieldOfViewY; }, 90, true},
+    {"driveNearPlane", [](const ProgramState&) { return driveProjection.nearPlane; }, 1, true},
+    {"driveFarPlane", [](const ProgramState&) { return driveProjection.farPlane; }, 10000, true},
     {"blurTextureSize", [](const ProgramState&) -> double { return blurTextureSize; }, 512, true},
 };
 

@@ -1,4 +1,4 @@
-// tests/app/keyboard_gl_test.cpp -- the keyboard callback with its GL effects: face culling at once,
+// tests/app/keyboard_gl_test.cpp -- a key press with its GL effects: face culling at once,
 // key l of teaser, and Escape's end-screen state.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include "app/keyboard.h"
 #include "app/blur_settings.h"
 #include "app/globals.h"
+#include "app/show.h"
 #include "scenery/light.h"
 #include "screens/end_screen.h"
 #include "tests/support/gl_context.h"
@@ -21,12 +22,12 @@ protected:
         resetProgramState();
         GlTest::TearDown();
     }
-    // Sends `key` through the callback and gives what it printed.
+    // Presses `key` and gives what it printed.
     std::string pressAndRead(unsigned char key) {
         const std::string path = testsupport::makeScratchDir("keyboard_gl_output") + "/stdout.txt";
         {
             testsupport::StdoutToFile out(path);
-            onKeyboard(key, 17, 42);
+            pressKey(key);
         }
         return testsupport::readFile(path);
     }
@@ -36,10 +37,10 @@ protected:
 TEST_F(KeyboardGlTest, BSwitchesCullingAtOnce) {
     glDisable(GL_CULL_FACE);
     cullBackFaces = true;
-    onKeyboard('b', 0, 0);
+    pressKey('b');
     EXPECT_FALSE(cullBackFaces);
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    onKeyboard('B', 0, 0);
+    pressKey('B');
     EXPECT_TRUE(cullBackFaces);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
 }
@@ -65,7 +66,7 @@ TEST_F(KeyboardGlTest, EscapeBuildsTheEndScreen) {
     glMatrixMode(GL_MODELVIEW);
     glRotatef(90, 0, 0, 1);
 
-    onKeyboard(27, 0, 0);
+    pressKey(show::escapeKey);
     ASSERT_EQ(screenState, End);
     ASSERT_NE(endScreen, nullptr);
     ASSERT_NE(light, nullptr);
@@ -86,7 +87,7 @@ TEST_F(KeyboardGlTest, EscapeBuildsTheEndScreen) {
     EXPECT_EQ(clear[0] + clear[1] + clear[2] + clear[3], 0.0f);
 
     const EndScreen* first = endScreen;
-    onKeyboard(27, 0, 0);
+    pressKey(show::escapeKey);
     EXPECT_EQ(screenState, End);
     EXPECT_NE(endScreen, first);
 }

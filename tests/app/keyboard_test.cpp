@@ -9,6 +9,7 @@
 #include "actors/actor.h"
 #include "app/globals.h"
 #include "app/keyboard.h"
+#include "app/show.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "tests/support/program_state.h"
@@ -130,11 +131,11 @@ class KeyboardEscapeTest : public KeyboardTest, public ::testing::WithParamInter
 // Escape works in every state, the end screen included: the end screen's GL state first, then End.
 TEST_P(KeyboardEscapeTest, LeavesForTheEndScreen) {
     screenState = GetParam();
-    press(27);
+    press(show::escapeKey);
     EXPECT_EQ(recorded.leaveDriveCalls, 1);
     EXPECT_EQ(recorded.stateAtLeaveDrive, GetParam());
     EXPECT_EQ(screenState, End);
-    press(27);
+    press(show::escapeKey);
     EXPECT_EQ(recorded.leaveDriveCalls, 2); // a second Escape builds the end screen again
     EXPECT_EQ(screenState, End);
 }

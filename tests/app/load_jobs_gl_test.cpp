@@ -10,12 +10,13 @@
 #include <string>
 
 #include "actors/actor.h"
-#include "app/keyboard.h"
-#include "app/load_jobs.h"
+#include "actors/shadow_darkening.h"
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/keyboard.h"
+#include "app/load_jobs.h"
 #include "app/loading.h"
-#include "app/title_screen.h"
+#include "app/show.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "platform/clock.h"
@@ -23,6 +24,7 @@
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 #include "screens/end_screen.h"
+#include "screens/title_screen.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/test_paths.h"
 
@@ -59,7 +61,7 @@ protected:
 
 TEST_F(LoadingHandOff, DriveGetsTheSceneTheLoaderBuilt) {
     testsupport::ScopedWorkDir workDir(testsupport::packDir());
-    TitleScreen screen;
+    TitleScreen screen(sceneLoader());
     screenState = LoadRequested;
     const auto start = std::chrono::steady_clock::now();
     int loadingFrames = 0;
@@ -122,14 +124,14 @@ TEST_F(LoadingHandOff, EscapeDuringLoadingEndsWithStatusZeroAfterTheLoader) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EXIT(
         {
-            titleScreen = new TitleScreen();
-            titleScreen->loaderEntry = lateLoader;
+            titleScreen = new TitleScreen(sceneLoader());
+            titleScreen->loader.jobs = lateLoader;
             screenState = LoadRequested;
             while (screenState != LoadingFirst)
                 titleFrame(*titleScreen);
             titleFrame(*titleScreen);
-            // Escape, as the keyboard callback handles it, while the loader still runs.
-            onKeyboard(27, 0, 0);
+            // Escape, as a key press handles it, while the loader still runs.
+            pressKey(show::escapeKey);
             if (screenState != End || !endScreen)
                 std::exit(3);
             for (;;) {
@@ -159,8 +161,8 @@ TEST_F(LoadingHandOff, PlainExitDuringLoadingWaitsForTheLoader) {
 
     EXPECT_EXIT(
         {
-            titleScreen = new TitleScreen();
-            titleScreen->loaderEntry = lateLoader;
+            titleScreen = new TitleScreen(sceneLoader());
+            titleScreen->loader.jobs = lateLoader;
             screenState = LoadRequested;
             while (screenState != LoadingFirst)
                 titleFrame(*titleScreen);

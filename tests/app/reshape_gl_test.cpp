@@ -1,4 +1,4 @@
-// tests/app/reshape_gl_test.cpp -- the reshape callback: viewport, window size, and the projection
+// tests/app/reshape_gl_test.cpp -- a new window size: viewport, window size, and the projection
 // with its aspect and planes by screen state.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST_P(ReshapeProjectionTest, SetsViewportSizeAndProjection) {
     screenState = c.state;
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(1, 2, 3);
-    onReshape(c.width, c.height);
+    applyWindowSize(c.width, c.height);
 
     EXPECT_EQ(windowWidth, c.width);
     EXPECT_EQ(windowHeight, c.height);
@@ -79,7 +79,7 @@ TEST_P(ReshapeProjectionTest, SetsViewportSizeAndProjection) {
     glGetDoublev(GL_PROJECTION_MATRIX, m);
     EXPECT_NEAR(m[5], 1.0, 1e-9); // 90 degrees: cot(45) = 1
 
-    // The callback leaves the modelview matrix current, at the identity.
+    // applyWindowSize leaves the modelview matrix current, at the identity.
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ReshapeProjectionTest, ::testing::ValuesIn(resha
 
 // A height of 0 leaves the identity projection, whatever was there before.
 TEST_F(ReshapeGlTest, HeightZeroLeavesIdentityProjection) {
-    onReshape(800, 600);
+    applyWindowSize(800, 600);
     ASSERT_FALSE(isIdentity(GL_PROJECTION_MATRIX));
-    onReshape(800, 0);
+    applyWindowSize(800, 0);
     EXPECT_TRUE(isIdentity(GL_PROJECTION_MATRIX));
     EXPECT_EQ(windowHeight, 0);
 }

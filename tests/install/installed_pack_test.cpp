@@ -106,7 +106,7 @@ TEST_P(InstalledPack, PlaysFromAnEmptyDirectoryIntoTheDriveAndEnds) {
     ASSERT_TRUE(drive) << "the drive never showed (last capture in last.ppm); the program wrote:\n"
                        << show.output() << show.errorOutput();
 
-    ASSERT_TRUE(show.pressChar(27));
+    ASSERT_TRUE(show.pressChar(show::escapeKey));
     EXPECT_EQ(show.waitForExit(60), 0) << "the end screen ends the program with status 0";
 
     const std::string console = show.output() + show.errorOutput();

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/pacing.h"
 #include "app/globals.h"
+#include "app/pacing.h"
+#include "app/show.h"
 #include "platform/clock.h"
 #include "play/frame_clock.h"
 #include "play/script.h"
@@ -36,7 +37,15 @@ struct ScriptCase {
 
 const ScriptCase scriptCases[] = {
     {"KeysAndNames", "0 n\n1.5 d\n2 D\n2.25 Escape\n3 esc\n4 Space\n5 +\n6 0\n",
-     {{0, 'n'}, {1500, 'd'}, {2000, 'D'}, {2250, 27}, {3000, 27}, {4000, ' '}, {5000, '+'}, {6000, '0'}}, nullptr},
+     {{0, 'n'},
+      {1500, 'd'},
+      {2000, 'D'},
+      {2250, show::escapeKey},
+      {3000, show::escapeKey},
+      {4000, ' '},
+      {5000, '+'},
+      {6000, '0'}},
+     nullptr},
     {"CommentsAndBlankLines", "# the start\n\n  \n0.5 s  # shadows off\n", {{500, 's'}}, nullptr},
     {"SameTimeTwice", "1 s\n1 p\n", {{1000, 's'}, {1000, 'p'}}, nullptr},
     {"UnknownKeyName", "0 n\n1 Enter\n", {}, "line 2: unknown key name \"Enter\""},
@@ -73,7 +82,7 @@ TEST(WholeShowScript, ReadsAndEndsWithEscape) {
     ASSERT_EQ(result.error, "");
     ASSERT_FALSE(result.keys.empty());
     EXPECT_EQ(result.keys.front().key, 'd');
-    EXPECT_EQ(result.keys.back().key, 27);
+    EXPECT_EQ(result.keys.back().key, show::escapeKey);
 }
 
 TEST(FrameClock, MovesOnOneFrameIntervalPerFrameAndNeverRunsAhead) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/show.h"
 #include "assets/show_files.h"
 #include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
@@ -48,7 +49,10 @@ struct FrameRow {
     int panning, leadParked, secondParked, shadows, blur, sky, terrain, sheetStage;
 
     bool drive() const {
-        return stage == "FreeLoop" || stage == "Synchronising" || stage == "CameraRun" || stage == "Waiting";
+        for (int i = 0; i < show::stageCount; ++i)
+            if (stage == show::stageName(static_cast<show::Stage>(i)))
+                return show::isDrive(static_cast<show::Stage>(i));
+        return false;
     }
     bool statusShown() const { return status != "-"; }
 };

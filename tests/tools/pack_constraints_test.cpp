@@ -431,7 +431,14 @@ protected:
 
         // The checker's replay of the show's script; the synchronise request comes after both free
         // loops have jumped back at least once.
-        replay = inspect::replayDrive({lead, second, leadPath, secondPath, camPath, cam}, 320);
+        SceneObjects scene;
+        scene.leadActor = lead;
+        scene.secondActor = second;
+        scene.street2Path = leadPath;
+        scene.streetPath = secondPath;
+        scene.cameraPath = camPath;
+        scene.camera = cam;
+        replay = inspect::replayDrive(scene, 320);
         for (const inspect::ReplayTick& r : replay) {
             Tick tick{};
             tick.stage = r.stage;
@@ -468,7 +475,9 @@ protected:
 
     // Ticks of the camera run until the camera has been handed its last sample, the pan-in included.
     static bool inCameraRun(const Tick& tick) { return tick.stage == show::Stage::CameraRun; }
-    static bool parked(const RiderState& rider) { return rider.position.y < -10; }
+    static bool parked(const RiderState& rider) {
+        return isParkingPlace(rider.position.x, rider.position.y, rider.position.z);
+    }
 
     static std::vector<scene::P3> riderPoints(const Actor& actor, const RiderState& state) {
         // The draw's transform: translate, scale, turn by the heading about y, tilt about x.

@@ -297,7 +297,7 @@ TEST_P(BadPackTest, NeitherCrashesNorHangsAndNamesTheFile) {
             }
             break;
         case Stage::End:
-            ASSERT_TRUE(show.pressChar(27));
+            ASSERT_TRUE(show.pressChar(show::escapeKey));
             EXPECT_EQ(show.waitForExit(60), 0) << "the end screen ends the show with status 0";
             outcome = "goes on, ends 0";
             break;

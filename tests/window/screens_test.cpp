@@ -299,7 +299,7 @@ TEST_P(ScreensEscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
         loading.release();
         ASSERT_TRUE(waitForImage(show, [&](const Image& image) { return !picture.shownIn(image); }, 60));
     }
-    ASSERT_TRUE(show.pressChar(27));
+    ASSERT_TRUE(show.pressChar(show::escapeKey));
     if (c.holdLoading) {
         // The loader ends during the hold, as a short load does.
         windowtest::sleepFor(1.0);
@@ -333,7 +333,7 @@ TEST_F(ScreensTest, EndScreenWaitsForALoaderThatOutlastsTheHold) {
     ASSERT_TRUE(startShow(show, "teaser", dir));
     ASSERT_TRUE(show.pressChar('d'));
     ASSERT_TRUE(loading.waitForLoader(60));
-    ASSERT_TRUE(show.pressChar(27));
+    ASSERT_TRUE(show.pressChar(show::escapeKey));
 
     Clock::time_point resting;
     ASSERT_TRUE(waitForEndScreenAtRest(show, resting));

@@ -28,10 +28,10 @@ using windowtest::Program;
 
 constexpr int windowWidth = 800;
 constexpr int windowHeight = 600;
-constexpr char escape = 27;
+constexpr char escape = static_cast<char>(show::escapeKey);
 
 // The key table: Escape, + and 0, and each letter key in both cases.
-const std::string everyKey = "\x1b+0bBcCdDhHlLmMoOpPsStT";
+const std::string everyKey = escape + std::string("+0bBcCdDhHlLmMoOpPsStT");
 // The table without the keys that leave a screen (Escape always, d on the title screen).
 const std::string keysThatStayOnTitle = "+0bBcChHlLmMoOpPsStT";
 const std::string keysThatStay = "+0bBcCdDhHlLmMoOpPsStT";
@@ -355,7 +355,7 @@ TEST_P(StormTest, EscapeAndDAtTheHandOff) {
         ASSERT_LT(secondsSince(start), 120) << "the drive never showed";
         ASSERT_TRUE(storm.press('d'));
     }
-    ASSERT_TRUE(storm.send("dD\x1b", keysPerScreen()));
+    ASSERT_TRUE(storm.send(std::string("dD") + escape, keysPerScreen()));
     expectCleanExit(showProgram, storm);
 }
 

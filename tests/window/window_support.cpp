@@ -308,7 +308,7 @@ bool Program::pressKey(XKeySym symbol) {
 }
 
 bool Program::pressChar(char c) {
-    if (c == 27)
+    if (static_cast<unsigned char>(c) == show::escapeKey)
         return pressKey(XK_Escape);
     // Printable ASCII characters are their own key symbols.
     return pressKey(static_cast<KeySym>(static_cast<unsigned char>(c)));

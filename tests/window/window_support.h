@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/show.h"
 #include "record/contact_sheet.h"
 
 // Xlib's macros (None, Bool, Status...) clash with GoogleTest's names, so this header names the
@@ -93,7 +94,7 @@ public:
     // Presses and releases a key through XTest, with the window focused and the pointer over it;
     // letters and symbols that need Shift get it. Returns false when no key gives the symbol.
     bool pressKey(XKeySym symbol);
-    bool pressChar(char c); // printable ASCII, or 27 for Escape
+    bool pressChar(char c); // printable ASCII, or show::escapeKey for Escape
 
     // The window's pixels as the X server has them now.
     Image capture();

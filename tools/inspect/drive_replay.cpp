@@ -12,8 +12,6 @@ namespace inspect {
 
 namespace {
 
-constexpr double parkedBelow = -10;  // the script parks riders at y = -50
-
 void keepTick(const show::Tick& t, const SceneObjects& scene, void* user) {
     auto& run = *static_cast<std::vector<ReplayTick>*>(user);
     ReplayTick tick{};
@@ -32,22 +30,17 @@ void keepTick(const show::Tick& t, const SceneObjects& scene, void* user) {
 
 }  // namespace
 
-std::vector<ReplayTick> replayDrive(const DriveScene& scene, int syncTick, int maxTicks) {
-    SceneObjects objects;
-    objects.leadActor = scene.lead;
-    objects.secondActor = scene.second;
-    objects.street2Path = scene.leadPath;
-    objects.streetPath = scene.secondPath;
-    objects.cameraPath = scene.cameraPath;
-    objects.camera = scene.camera;
+std::vector<ReplayTick> replayDrive(const SceneObjects& scene, int syncTick, int maxTicks) {
     std::vector<ReplayTick> run;
-    show::replayDrive(objects, syncTick, maxTicks, keepTick, &run);
+    show::replayDrive(scene, syncTick, maxTicks, keepTick, &run);
     return run;
 }
 
 bool inCameraRun(const ReplayTick& tick) { return tick.stage == show::Stage::CameraRun; }
 
-bool parked(const ReplayRider& rider) { return rider.position.y < parkedBelow; }
+bool parked(const ReplayRider& rider) {
+    return isParkingPlace(rider.position.x, rider.position.y, rider.position.z);
+}
 
 double riderReach(const Actor& actor) {
     double reach = 0;

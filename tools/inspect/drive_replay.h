@@ -1,7 +1,7 @@
 // tools/inspect/drive_replay.h -- the show's drive script played tick by tick on given scene objects.
 //
 // The show's own replay (show::replayDrive in app/show.h), with the riders, paths and camera handed
-// in, each tick turned into the positions the checks need. No OpenGL. Main thread only; not while a
+// in as scene objects, each tick turned into the positions the checks need. No OpenGL. Main thread only; not while a
 // show runs in the same process.
 #pragma once
 #include <vector>
@@ -10,12 +10,11 @@
 #include "paths/path_curve.h"
 
 class Actor;
-class Camera;
 
 namespace inspect {
 
 struct ReplayRider {
-    PathPoint position;  // world units; parked riders are below the ground
+    PathPoint position;  // world units; parked riders are at the parking place, below the ground
     float heading;       // degrees, as handed to Actor::update
     double tilt;         // degrees, 0 when not tilting
 };
@@ -29,22 +28,15 @@ struct ReplayTick {
     ReplayRider riders[2];  // lead, second
 };
 
-struct DriveScene {
-    Actor* lead;
-    Actor* second;
-    PathCurve* leadPath;    // street_2
-    PathCurve* secondPath;  // street
-    PathCurve* cameraPath;
-    Camera* camera;
-};
-
 // From program start: the free loop for `syncTick` ticks (then a synchronise request, as the key d
 // makes), the camera run and the wait, until the script starts the free loop again or `maxTicks`
-// have passed.
-std::vector<ReplayTick> replayDrive(const DriveScene& scene, int syncTick = 320, int maxTicks = 3000);
+// have passed. `scene` needs the two riders, their streets, the camera path and the camera; the
+// rest is not read.
+std::vector<ReplayTick> replayDrive(const SceneObjects& scene, int syncTick = 320, int maxTicks = 3000);
 
 // Ticks of the camera run until the camera has been handed its last sample, the pan-in included.
 bool inCameraRun(const ReplayTick& tick);
+// The rider stands at the drive's parking place (isParkingPlace, assets/show_files.h).
 bool parked(const ReplayRider& rider);
 
 // Farthest point of a rider's model from its origin, in world units (the show's draw scale).

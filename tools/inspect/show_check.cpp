@@ -234,7 +234,14 @@ ShowCheck checkShow(const std::string& directory) {
     PathCurve camPath(static_cast<int>(points[2].size()), points[2].data(), specs[2]->sampleCount, Linear, 0,
                       0);
     Camera cam;
-    const std::vector<ReplayTick> run = replayDrive({&lead, &second, &leadPath, &secondPath, &camPath, &cam});
+    SceneObjects scene;
+    scene.leadActor = &lead;
+    scene.secondActor = &second;
+    scene.street2Path = &leadPath;
+    scene.streetPath = &secondPath;
+    scene.cameraPath = &camPath;
+    scene.camera = &cam;
+    const std::vector<ReplayTick> run = replayDrive(scene);
     const double reach[2] = {riderReach(lead), riderReach(second)};
     const std::vector<ShadowEntry> shadowed = eyeInShadow(run, reach);
     if (!shadowed.empty()) {

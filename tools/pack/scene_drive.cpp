@@ -33,8 +33,14 @@ std::vector<RunTick> cameraRunTicks() {
     PathCurve secondPath = countingPath(secondSamples);
     PathCurve cameraPath = countingPath(cameraSamples);
     Camera camera;
-    const std::vector<inspect::ReplayTick> replay =
-        inspect::replayDrive({&lead, &second, &leadPath, &secondPath, &cameraPath, &camera});
+    SceneObjects scene;
+    scene.leadActor = &lead;
+    scene.secondActor = &second;
+    scene.street2Path = &leadPath;
+    scene.streetPath = &secondPath;
+    scene.cameraPath = &cameraPath;
+    scene.camera = &camera;
+    const std::vector<inspect::ReplayTick> replay = inspect::replayDrive(scene);
     std::vector<RunTick> ticks;
     bool running = false;  // the tick before was already a tick of the camera run
     bool arrived = true;   // the latest track of the camera
@@ -68,7 +74,7 @@ RiderPose riderPose(const std::vector<P3>& samples, int index) {
     pose.position = samples[i];
     const double dx = samples[i + 1].x - samples[i].x;
     const double dz = samples[i + 1].z - samples[i].z;
-    pose.heading = std::atan(dx / dz) * degreesPerRadian + 180;
+    pose.heading = std::atan(dx / dz) * degreesPerRadian + headingOffsetDegrees;
     const double h = pose.heading / degreesPerRadian;
     // The model's front (0, 0, -1) turned by the heading about y.
     pose.frontX = -std::sin(h);

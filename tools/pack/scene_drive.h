@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "app/drive.h"
 #include "assets/show_files.h"
 #include "tools/pack/scene_layout.h"
 

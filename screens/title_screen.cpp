@@ -1,14 +1,12 @@
-// app/title_screen.cpp -- the title screen's sequence without OpenGL: fly-in, loader start and poll.
-#include "app/title_screen.h"
+// screens/title_screen.cpp -- the title screen's sequence without OpenGL: fly-in, loader start and poll.
+#include "screens/title_screen.h"
 
-#include "app/globals.h"
-#include "app/loading.h"
 #include "assets/show_files.h"
 #include "screens/text_model.h"
 
 TitleScreen::~TitleScreen() {
     // The loader writes the scene-object globals; it must not outlive the screen that started it.
-    loading::waitForEnd();
+    loader.waitForEnd();
     for (TextModel* title : titleModels)
         delete title;
     delete pressStartModel;
@@ -37,13 +35,13 @@ TitleOverlay TitleScreen::advanceFrame(ScreenState& state) {
         return TitleOverlay::PressStart;
     case LoadRequested:
         // Leaving LoadRequested in the same step starts the thread exactly once.
-        loading::start(loaderEntry);
+        loader.start(loader.jobs);
         state = LoadingFirst;
         return TitleOverlay::LoaderStarted;
     case LoadingFirst:
     case LoadingSecond: {
         // ready() never blocks and, once true, makes every write of the loader visible here.
-        if (loading::ready()) {
+        if (loader.ready()) {
             state = Drive;
             return TitleOverlay::Finished;
         }

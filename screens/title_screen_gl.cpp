@@ -1,12 +1,12 @@
-// app/title_screen_gl.cpp -- the title screen's picture, its nine text models and its frame.
+// screens/title_screen_gl.cpp -- the title screen's picture, its nine text models and its frame.
 #include <GL/gl.h>
 
 #include <string>
 
 #include "assets/show_files.h"
-#include "app/title_screen.h"
 #include "screens/background.h"
 #include "screens/text_model.h"
+#include "screens/title_screen.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TextModel* makeText(const TextSpec& spec) {
 
 }  // namespace
 
-TitleScreen::TitleScreen() {
+TitleScreen::TitleScreen(const Loader& sceneLoader) : loader(sceneLoader) {
     // An unreadable picture ends the process inside loadTexture, before anything is shown.
     loadTexture(textures, screenPictureFile, backgroundPictureSlot);
     for (int i = 0; i < 6; ++i)

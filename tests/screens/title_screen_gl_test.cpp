@@ -1,4 +1,4 @@
-// tests/app/title_screen_gl_test.cpp -- the title screen's frames: fly-in, key d, loader start,
+// tests/screens/title_screen_gl_test.cpp -- the title screen's frames: fly-in, key d, loader start,
 // polling, the alternating loading texts and the hand-over to the drive.
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,11 +9,12 @@
 #include <thread>
 
 #include "app/globals.h"
+#include "app/load_jobs.h"
 #include "app/loading.h"
-#include "app/title_screen.h"
 #include "platform/clock.h"
 #include "scenery/light.h"
 #include "screens/text_model.h"
+#include "screens/title_screen.h"
 #include "tests/screens/screen_fixtures.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/report_capture.h"
@@ -86,7 +87,7 @@ protected:
 
         // The title GL state of the program: eye-space light, unlit picture, lit titles.
         screenfixtures::setScreenGlState(screenLight);
-        screen = std::make_unique<TitleScreen>();
+        screen = std::make_unique<TitleScreen>(sceneLoader());
     }
 
     void TearDown() override {
@@ -142,7 +143,7 @@ protected:
 };
 
 TEST_F(TitleScreenTest, TitlesFlyOneAfterAnotherThenTheKeyModelShows) {
-    screen->loaderEntry = fastLoader;
+    screen->loader.jobs = fastLoader;
     int arrived = 0;
     for (int f = 1; f <= titleFlightFrames; ++f) {
         ASSERT_FALSE(frame());
@@ -162,7 +163,7 @@ TEST_F(TitleScreenTest, TitlesFlyOneAfterAnotherThenTheKeyModelShows) {
 }
 
 TEST_F(TitleScreenTest, KeyDuringTheFlyInStartsLoadingTheFrameAfterTheSixthTitle) {
-    screen->loaderEntry = heldLoader;
+    screen->loader.jobs = heldLoader;
     state = LoadRequested;
     for (int f = 1; f <= titleFlightFrames; ++f) {
         ASSERT_FALSE(frame());
@@ -185,7 +186,7 @@ TEST_F(TitleScreenTest, KeyDuringTheFlyInStartsLoadingTheFrameAfterTheSixthTitle
 }
 
 TEST_F(TitleScreenTest, FastLoaderGivesOneFrameOfBackgroundOnly) {
-    screen->loaderEntry = fastLoader;
+    screen->loader.jobs = fastLoader;
     runThroughTitles();
     state = LoadRequested;
     ASSERT_FALSE(frame());
@@ -200,7 +201,7 @@ TEST_F(TitleScreenTest, FastLoaderGivesOneFrameOfBackgroundOnly) {
 }
 
 TEST_F(TitleScreenTest, SlowLoaderAlternatesTheTextsFifteenFramesEach) {
-    screen->loaderEntry = heldLoader;
+    screen->loader.jobs = heldLoader;
     runThroughTitles();
     state = LoadRequested;
     ASSERT_FALSE(frame());
@@ -223,7 +224,7 @@ TEST_F(TitleScreenTest, WithoutALoaderThreadTheJobsRunOnTheMainThread) {
     loading::start(fastLoader);
     loading::waitForEnd();
     loaderRuns = 0;
-    screen->loaderEntry = recordingLoader;
+    screen->loader.jobs = recordingLoader;
     runThroughTitles();
 
     testsupport::ReportCapture reports;

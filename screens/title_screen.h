@@ -1,13 +1,11 @@
-// app/title_screen.h -- the title and loading screen: picture, fly-in titles, loader start and poll.
+// screens/title_screen.h -- the title and loading screen: picture, fly-in titles, loader start and poll.
 //
-// Main thread only; the constructor needs the window's GL context.
+// Main thread only; the constructor needs the window's GL context. The scene loader is handed in
+// (the show's is app/loading.h running the loading jobs of app/load_jobs.h).
 #pragma once
-#include <memory>
-
-#include "app/load_jobs.h"
-#include "app/globals.h"
 #include "assets/texture.h"
 #include "platform/loader_thread.h"
+#include "screens/screen_state.h"
 
 class TextModel;
 
@@ -24,7 +22,15 @@ enum class TitleOverlay {
 
 class TitleScreen {
 public:
-    TitleScreen();
+    // What the screen asks of the scene loader.
+    struct Loader {
+        void (*start)(platform::LoaderThread::Entry jobs); // starts `jobs`, once
+        bool (*ready)();                                   // the jobs have ended; never blocks
+        void (*waitForEnd)();                              // blocks until started jobs have ended
+        platform::LoaderThread::Entry jobs;                // what the loader runs
+    };
+
+    explicit TitleScreen(const Loader& sceneLoader);
     virtual ~TitleScreen();  // lets a loader thread it started end first
     TitleScreen(const TitleScreen&) = delete;
     TitleScreen& operator=(const TitleScreen&) = delete;
@@ -36,7 +42,7 @@ public:
     bool runFrame(ScreenState& state);
 
     // The frame's logic without OpenGL (title_screen.cpp): steps the flying title, or starts the
-    // loader (app/loading.h), polls it without blocking and alternates the loading texts.
+    // loader, polls it without blocking and alternates the loading texts.
     TitleOverlay advanceFrame(ScreenState& state);
     // True while a title has steps left to fly.
     bool titlesFlying() const;
@@ -48,6 +54,6 @@ public:
     TextModel* pressStartModel = nullptr;
     TextModel* loadingModelFirst = nullptr;
     TextModel* loadingModelSecond = nullptr;
-    // What the loader thread runs; tests put a slower or faster job here.
-    platform::LoaderThread::Entry loaderEntry = loaderThreadMain;
+    // The scene loader; tests put a slower or faster job in loader.jobs.
+    Loader loader;
 };
