@@ -57,11 +57,13 @@ configure() {
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
-# configure_preset <preset> <dir>: a build of one of CMakePresets.json's configure presets, in <dir>
-# instead of the preset's own folder; the output goes to <dir>.configure.log, shown on failure.
+# configure_preset <preset> <dir> [cmake options...]: a build of one of CMakePresets.json's configure
+# presets, in <dir> instead of the preset's own folder; the output goes to <dir>.configure.log, shown
+# on failure.
 configure_preset() {
     local preset=$1 dir=$2
-    (cd "$ROOT_DIR" && cmake --preset "$preset" -B "$dir") >"$dir.configure.log" 2>&1 ||
+    shift 2
+    (cd "$ROOT_DIR" && cmake --preset "$preset" -B "$dir" "$@") >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log" >&2; return 1; }
 }
 

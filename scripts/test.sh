@@ -44,7 +44,7 @@ run_ctest() {
 run_sanitized_readers() {
     local dir="$BUILD_DIR/asan-ubsan"
     say "address and undefined-behaviour sanitizers: readers, paths, actors, the inspector on the fuzz seeds"
-    configure_preset asan-ubsan "$dir" || return 1
+    configure_preset asan-ubsan "$dir" -DTEASER_TEST_PACK_DIR="$BUILD_DIR" || return 1
     cmake --build "$dir" -j "$JOBS" --target test_assets test_paths test_actors teaser-inspect
     local program
     for program in test_assets test_paths test_actors; do
@@ -69,7 +69,7 @@ run_sanitized_readers() {
 run_sanitized_show() {
     local dir="$BUILD_DIR/asan-ubsan"
     say "address and undefined-behaviour sanitizers: a short show of teaser"
-    configure_preset asan-ubsan "$dir" || return 1
+    configure_preset asan-ubsan "$dir" -DTEASER_TEST_PACK_DIR="$BUILD_DIR" || return 1
     cmake --build "$dir" -j "$JOBS" --target teaser_record
     sanitized_show "$dir/teaser_record" "$BUILD_DIR/sanitized-show" "$ROOT_DIR/scripts/sanitizers/short_show.txt"
 }
@@ -78,7 +78,7 @@ run_sanitized_show() {
 run_thread_sanitizer() {
     local dir="$BUILD_DIR/tsan"
     say "thread sanitizer: the loading hand-off and Escape during loading"
-    configure_preset tsan "$dir" || return 1
+    configure_preset tsan "$dir" -DTEASER_TEST_PACK_DIR="$BUILD_DIR" || return 1
     cmake --build "$dir" -j "$JOBS" --target test_app_gl
     (cd "$dir" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ./tests/test_app_gl --gtest_filter='LoadingHandOff.*')
