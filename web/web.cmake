@@ -91,6 +91,12 @@ add_custom_command(OUTPUT ${web_data} ${web_site}/teaser.data.js
         ${TEASER_PACK_DIR}/fonts/overlay18.bmp
     COMMENT "Packing the asset pack for the page (teaser.data)"
     VERBATIM)
-# The page itself, hand-written: the one page serves both programs (?variant=accum).
+# The page itself, hand-written: the one page serves both programs (?variant=accum); its scripts and
+# style by role in page/.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html COPYONLY)
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page/*)
+foreach(page_file IN LISTS web_page_files)
+    get_filename_component(name ${page_file} NAME)
+    configure_file(${page_file} ${web_site}/page/${name} COPYONLY)
+endforeach()
 add_custom_target(web_data ALL DEPENDS ${web_data})

@@ -14,12 +14,13 @@ const site = process.env.TEASER_WEB_SITE;
 if (!site || !fs.existsSync(path.join(site, "index.html")))
     throw new Error("TEASER_WEB_SITE must name the web folder (scripts/web.sh builds it)");
 
-const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".data": "application/octet-stream"};
+const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+               ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json"};
 
 // Serves `root` on 127.0.0.1 on a port of the system's choice; `leaveOut` lists files to answer
-// with 404, as a host that lacks them would.
-function serve(root, leaveOut = []) {
+// with 404, as a host that lacks them would, and `cut` files whose transfer breaks off after its
+// first 64 KB, as a lost connection does. A test may change both lists while the server runs.
+function serve(root, leaveOut = [], cut = []) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname).replace(/^\/+/, "");
         const file = path.join(root, name || "index.html");
@@ -29,7 +30,14 @@ function serve(root, leaveOut = []) {
             response.end();
             return;
         }
-        response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+        const size = fs.statSync(file).size;
+        response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream",
+                                 "Content-Length": size});
+        if (cut.includes(path.basename(file))) {
+            response.write(fs.readFileSync(file).subarray(0, Math.min(size - 1, 65536)),
+                           () => setTimeout(() => response.destroy(), 100));
+            return;
+        }
         fs.createReadStream(file).pipe(response);
     });
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
