@@ -96,6 +96,28 @@ async function startShow(page) {
     await page.waitForFunction("Module.ccall('teaser_started', 'number', [], []) === 1", {timeout: 60000});
 }
 
+// A phone as the page's tests emulate it: touch only, a dense screen, held upright or sideways.
+const phonePortrait = {width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true};
+const phoneLandscape = {...phonePortrait, width: 851, height: 393};
+
+// Counts the key events that came from a real keyboard (the page's own presses are not trusted).
+function countTrustedKeys(page) {
+    return page.evaluateOnNewDocument(() => {
+        window.trustedKeys = 0;
+        for (const type of ["keydown", "keypress", "keyup"])
+            document.addEventListener(type, (e) => { if (e.isTrusted) ++window.trustedKeys; }, true);
+    });
+}
+
+// Waits for the page's music to be in `state` ("running", "suspended"; "stopped": anything but running).
+function soundState(page, state) {
+    return page.waitForFunction((s) => {
+        const sound = window.Module && Module.teaserSound;
+        const now = sound ? sound.context.state : "closed";
+        return s === "stopped" ? now !== "running" : now === s;
+    }, {timeout: 120000, polling: 100}, state);
+}
+
 function call(page, name, type = "number") {
     return page.evaluate((n, t) => Module.ccall(n, t, [], []), name, type);
 }
@@ -189,4 +211,5 @@ process.on("exit", () => {
     }
 });
 
-module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma};
+module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma,
+                  phonePortrait, phoneLandscape, countTrustedKeys, soundState};

@@ -13,6 +13,13 @@ const program = params.get("variant") === "accum" ? "teaser_accum" : "teaser";
 const canvas = document.getElementById("canvas");
 let answered = false;
 
+// teaser_accum's page wears its own name and icon.
+if (program !== "teaser") {
+    document.title = document.title.replace(/^teaser/, program);
+    for (const link of document.querySelectorAll("link[rel~='icon'], link[rel='apple-touch-icon']"))
+        link.href = link.getAttribute("href").replace("teaser-", program + "-");
+}
+
 document.getElementById("consoleButton").addEventListener("click", toggleConsole);
 window.addEventListener("error", (event) => {
     problem("The show could not be loaded: " + (event.message || "an error in the page"));
@@ -41,15 +48,27 @@ function readSettings() {
     return settings;
 }
 
-// The full-screen question; its answer is the gesture that lets the page play sound. Full screen
-// takes the whole page, so that the key controls stay in view with the picture.
+// Full screen takes the whole page, so that the key controls stay in view with the picture. Browsers
+// keep Escape for leaving it; where the Keyboard Lock API exists, Escape goes to the show instead
+// (the browser then leaves full screen when Escape is held down).
+function enterFullScreen() {
+    const page = document.documentElement;
+    if (!page.requestFullscreen)
+        return;
+    page.requestFullscreen().then(() => {
+        if (navigator.keyboard && navigator.keyboard.lock)
+            return navigator.keyboard.lock(["Escape"]);
+    }).catch(() => {});
+}
+
+// The full-screen question; its answer is the gesture that lets the page play sound.
 function answer(fullScreen) {
     if (answered || !window.teaserReady)
         return;
     answered = true;
     showBox(null);
-    if (fullScreen && document.documentElement.requestFullscreen)
-        document.documentElement.requestFullscreen().catch(() => {});
+    if (fullScreen)
+        enterFullScreen();
     window.Module.answered = true;
     soundWanted();
     enableControls(true);
