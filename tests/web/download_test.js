@@ -7,19 +7,30 @@ const path = require("path");
 const {after, before} = require("node:test");
 const web = require("./support");
 
+// Each test serves the folder its own way; all servers close at the end, also after a failure.
 let browser;
+const servers = [];
+const serve = async (...how) => {
+    const server = await web.serve(...how);
+    servers.push(server);
+    return server;
+};
 before(async () => {
     browser = await web.launch();
 });
 after(async () => {
     await browser.close();
+    for (const server of servers) {
+        server.closeAllConnections();
+        server.close();
+    }
 });
 
 // What the page downloads for teaser.
 const showFiles = ["teaser.data", "teaser.data.js", "teaser.js", "teaser.wasm"];
 
 web.test("on a slow line the status line shows the bytes so far and the total, with a bar", async () => {
-    const server = await web.serve(web.site);
+    const server = await serve(web.site);
     const total = showFiles.reduce((sum, f) => sum + fs.statSync(path.join(web.site, f)).size, 0);
     // About 2 MB a second (DevTools' network emulation): the download takes a few seconds.
     const {page} = await web.open(browser, server, "", (p) => p.emulateNetworkConditions(
@@ -46,7 +57,6 @@ web.test("on a slow line the status line shows the bytes so far and the total, w
     assert.strictEqual(await page.$eval("#status", (e) => e.textContent), "Answer the question to start.");
     assert.ok(await page.$eval("#progress", (e) => e.hidden), "the bar goes once the show has come");
     await page.close();
-    server.close();
 });
 
 // A file that fails: a host without it (404) or a connection lost during its transfer.
@@ -59,7 +69,7 @@ for (const failure of failures)
              async () => {
         const missing = failure.how === "missing" ? [failure.file] : [];
         const cut = failure.how === "cut" ? [failure.file] : [];
-        const server = await web.serve(web.site, missing, cut);
+        const server = await serve(web.site, missing, cut);
         const {page} = await web.open(browser, server, "");
         await page.waitForFunction("window.teaserProblem", {timeout: 120000});
         assert.match(await page.$eval("#problemText", (e) => e.textContent), failure.says);
@@ -73,5 +83,4 @@ for (const failure of failures)
         assert.ok(await page.$eval("#problem", (e) => e.hidden));
         await web.startShow(page);
         await page.close();
-        server.close();
     });

@@ -136,16 +136,20 @@ web.test("on a phone upright and sideways the picture fits, the page never scrol
     for (const [name, view] of [["upright", web.phonePortrait], ["sideways", web.phoneLandscape],
                                 ["upright again", web.phonePortrait]]) {
         await page.setViewport(view);
-        await page.waitForFunction((w, h) => {
+        // The new screen is in place, and the page has refitted the picture to its room.
+        await page.waitForFunction((w) => {
             const c = document.getElementById("canvas").getBoundingClientRect();
-            return innerWidth === w && c.right <= w && c.bottom <= h;
-        }, {timeout: 30000, polling: 50}, view.width, view.height);
+            const room = document.getElementById("stage").getBoundingClientRect();
+            return screen.width === w && (Math.abs(c.width - room.width) <= 1 || Math.abs(c.height - room.height) <= 1);
+        }, {timeout: 30000, polling: 50}, view.width);
         const l = await layout(page);
+        // Laid out at the phone's own width, not a desktop's width shrunk to fit (the viewport tag).
+        assert.strictEqual(l.width, view.width, `${name}: the page's width in CSS pixels`);
         assert.ok(l.keysShown, `${name}: the key controls are shown on a touch screen`);
         assertFits(l, name);
         assert.strictEqual(l.controls.filter((b) => everyKey.includes(b.name)).length, everyKey.length);
         if (view.height > view.width)
-            assert.strictEqual(l.canvas.width, l.width, `${name}: the picture is as wide as the phone`);
+            assert.strictEqual(l.canvas.width, view.width, `${name}: the picture is as wide as the phone`);
     }
     await page.close();
 });
