@@ -7,7 +7,7 @@
 #     app/loading_web.cpp (the loader's steps between frames, no threads) for their native twins;
 #   - web/main_web.cpp, the page's driver of the show, for app/main.cpp.
 # The asset pack and the overlay's font come from a native build (TEASER_PACK_DIR), packed into one
-# data file that both programs' pages preload.
+# data file that both programs' pages preload; the page's icons are that build's menu icons.
 
 set(TEASER_PACK_DIR "" CACHE PATH "A native build directory that holds models/, sound/ and fonts/")
 if(NOT EXISTS "${TEASER_PACK_DIR}/models" OR NOT EXISTS "${TEASER_PACK_DIR}/fonts/overlay18.bmp")
