@@ -13,12 +13,12 @@ WEB_PACKAGES=(emscripten python3)
 WEB_DIR=${WEB_DIR:-$BUILD_DIR/web}
 WEB_PORT=${WEB_PORT:-8080}
 
-# web_build: the native build's pack and font, then the web build beside it.
+# web_build: the native build's pack, font and icons, then the web build beside it.
 web_build() {
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
         configure -DTEASER_BUILD_TESTS=OFF -DTEASER_BUILD_BENCH=OFF
     fi
-    build asset_pack overlay_font
+    build asset_pack overlay_font program_icons
     say "configuring the web build in $WEB_DIR"
     # emcc's link step runs node tools that look for Debian's node modules on NODE_PATH; emcmake's
     # own emulator flag is one this node refuses.

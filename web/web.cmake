@@ -6,7 +6,7 @@
 # WebGL 2, and the web's twins (*_web.cpp, *_steps.cpp) for the native ones. This file adds the
 # programs: web/main_web.cpp, the page's driver of the show, for app/main.cpp.
 # The asset pack and the overlay's font come from a native build (TEASER_PACK_DIR), packed into one
-# data file that both programs' pages preload.
+# data file that both programs' pages preload; the page's icons are that build's menu icons.
 
 set(TEASER_PACK_DIR "" CACHE PATH "A native build directory that holds models/, sound/ and fonts/")
 if(NOT EXISTS "${TEASER_PACK_DIR}/models" OR NOT EXISTS "${TEASER_PACK_DIR}/fonts/overlay18.bmp")
@@ -47,6 +47,23 @@ add_custom_command(OUTPUT ${web_data} ${web_site}/teaser.data.js
         ${TEASER_PACK_DIR}/fonts/overlay18.bmp
     COMMENT "Packing the asset pack for the page (teaser.data)"
     VERBATIM)
-# The page itself, hand-written: the one page serves both programs (?variant=accum).
+# The page itself, hand-written: the one page serves both programs (?variant=accum); its scripts and
+# style by role in page/.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html COPYONLY)
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page/*)
+foreach(page_file IN LISTS web_page_files)
+    get_filename_component(name ${page_file} NAME)
+    configure_file(${page_file} ${web_site}/page/${name} COPYONLY)
+endforeach()
+# The programs' icons, as the native build draws them for the menu entries (target program_icons).
+foreach(program teaser teaser_accum)
+    foreach(size 48 128)
+        set(icon ${TEASER_PACK_DIR}/icons/hicolor/${size}x${size}/apps/${program}.png)
+        if(EXISTS ${icon})
+            configure_file(${icon} ${web_site}/icons/${program}-${size}.png COPYONLY)
+        else()
+            message(WARNING "${icon} is missing (target program_icons of the native build): the page has no icon")
+        endif()
+    endforeach()
+endforeach()
 add_custom_target(web_data ALL DEPENDS ${web_data})

@@ -14,12 +14,13 @@ const site = process.env.TEASER_WEB_SITE;
 if (!site || !fs.existsSync(path.join(site, "index.html")))
     throw new Error("TEASER_WEB_SITE must name the web folder (scripts/web.sh builds it)");
 
-const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".data": "application/octet-stream"};
+const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+               ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json"};
 
 // Serves `root` on 127.0.0.1 on a port of the system's choice; `leaveOut` lists files to answer
-// with 404, as a host that lacks them would.
-function serve(root, leaveOut = []) {
+// with 404, as a host that lacks them would, and `cut` files whose transfer breaks off after its
+// first 64 KB, as a lost connection does. A test may change both lists while the server runs.
+function serve(root, leaveOut = [], cut = []) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname).replace(/^\/+/, "");
         const file = path.join(root, name || "index.html");
@@ -29,7 +30,14 @@ function serve(root, leaveOut = []) {
             response.end();
             return;
         }
-        response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+        const size = fs.statSync(file).size;
+        response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream",
+                                 "Content-Length": size});
+        if (cut.includes(path.basename(file))) {
+            response.write(fs.readFileSync(file).subarray(0, Math.min(size - 1, 65536)),
+                           () => setTimeout(() => response.destroy(), 100));
+            return;
+        }
         fs.createReadStream(file).pipe(response);
     });
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -86,6 +94,28 @@ async function startShow(page) {
     if (problem) throw new Error("the page says: " + problem);
     await page.keyboard.press("n");
     await page.waitForFunction("Module.ccall('teaser_started', 'number', [], []) === 1", {timeout: 60000});
+}
+
+// A phone as the page's tests emulate it: touch only, a dense screen, held upright or sideways.
+const phonePortrait = {width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true};
+const phoneLandscape = {...phonePortrait, width: 851, height: 393};
+
+// Counts the key events that came from a real keyboard (the page's own presses are not trusted).
+function countTrustedKeys(page) {
+    return page.evaluateOnNewDocument(() => {
+        window.trustedKeys = 0;
+        for (const type of ["keydown", "keypress", "keyup"])
+            document.addEventListener(type, (e) => { if (e.isTrusted) ++window.trustedKeys; }, true);
+    });
+}
+
+// Waits for the page's music to be in `state` ("running", "suspended"; "stopped": anything but running).
+function soundState(page, state) {
+    return page.waitForFunction((s) => {
+        const sound = window.Module && Module.teaserSound;
+        const now = sound ? sound.context.state : "closed";
+        return s === "stopped" ? now !== "running" : now === s;
+    }, {timeout: 120000, polling: 100}, state);
 }
 
 function call(page, name, type = "number") {
@@ -181,4 +211,5 @@ process.on("exit", () => {
     }
 });
 
-module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma};
+module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma,
+                  phonePortrait, phoneLandscape, countTrustedKeys, soundState};
