@@ -604,6 +604,64 @@ TEST_P(WholeShow, VideoWithSoundAndEveryStageOnThePicture) {
 INSTANTIATE_TEST_SUITE_P(Programs, WholeShow, ::testing::ValuesIn(programs),
                          [](const ::testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
 
+// --- The end screen's hold, wherever Escape comes -----------------------------------------------
+
+// On the recorder's fixed clock the hold is exact: from the frame that shows both texts at rest,
+// five seconds of frames, then the show's own end. The window tests see the same programs on the
+// wall clock, where only a lower bound can be measured without sampling by the clock.
+struct EscapeCase {
+    const char* name;
+    const char* recorder;
+    const char* script;
+    const char* args;
+};
+const EscapeCase escapeCases[] = {
+    {"AtTitle", "teaser_record", "2 Escape\n", ""},
+    {"AtTitleAccum", "teaser_accum_record", "2 Escape\n", ""},
+    // The hand-off held far beyond Escape: the end screen comes while the loading texts show.
+    {"DuringLoading", "teaser_record", "7.5 d\n8 Escape\n", " --loading-frames 100000"},
+    {"DuringDrive", "teaser_record", "7.5 d\n10.5 Escape\n", ""},
+};
+
+class RecorderEndScreen : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RecorderEndScreen, HoldsFiveSecondsAfterItsTextsThenTheShowEnds) {
+    const EscapeCase& c = GetParam();
+    const std::string dir = showDir(std::string("record_end_") + c.name);
+    ASSERT_TRUE(testsupport::writeFile(dir + "/keys.txt", c.script));
+    const Outcome o = run(dir, testsupport::buildDir() + "/" + c.recorder + sizeArgs() +
+                                   " --script keys.txt --states states.txt --out x.mp4" + c.args);
+    ASSERT_EQ(o.status, 0) << o.output;
+    const std::vector<FrameRow> rows = readStates(dir + "/states.txt");
+    size_t escape = rows.size(), rest = rows.size();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].stage == "EndScreen" && escape == rows.size())
+            escape = i;
+        if (rows[i].stage == "EndScreen" && !rows[i].moved && rest == rows.size())
+            rest = i;
+    }
+    ASSERT_LT(escape, rows.size()) << "no end screen";
+    ASSERT_GT(escape, 0u);
+    const std::string before = rows[escape - 1].stage;
+    if (std::string(c.name) == "DuringLoading") {
+        EXPECT_EQ(before, "Loading");
+    } else if (std::string(c.name) == "DuringDrive") {
+        EXPECT_TRUE(rows[escape - 1].drive()) << before;
+    } else {
+        EXPECT_NE(before.find("Title"), std::string::npos) << before;
+    }
+    ASSERT_LT(rest, rows.size()) << "the texts never came to rest";
+    EXPECT_EQ(rest - escape, static_cast<size_t>(endFlightFrames[0] + endFlightFrames[1])) << "the two flights";
+    EXPECT_EQ(rows.size() - rest, static_cast<size_t>(holdFrames)) << "five seconds, then the exit";
+    const std::vector<std::string> hashes = readHashes(dir + "/x.hashes.txt");
+    ASSERT_EQ(hashes.size(), rows.size());
+    for (size_t i = rest; i < hashes.size(); ++i)
+        ASSERT_EQ(hashes[i], hashes[rest]) << "frame " << i << " of the hold";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecorderEndScreen, ::testing::ValuesIn(escapeCases),
+                         [](const ::testing::TestParamInfo<EscapeCase>& p) { return std::string(p.param.name); });
+
 // --- Two recordings, bad input -----------------------------------------------------------------
 
 class Recorder : public ::testing::TestWithParam<Program> {};
