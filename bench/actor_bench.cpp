@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "tests/support/neighbour_scan.h"
+#include "fixtures/neighbour_scan.h"
 #include "assets/three_ds_loader.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/bmp_builder.h"
-#include "tests/support/chunk_builder.h"
+#include "fixtures/bmp_builder.h"
+#include "fixtures/chunk_builder.h"
 
 namespace {
 

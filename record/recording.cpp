@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "play/frame_clock.h"
 #include "record/failure.h"
@@ -46,6 +45,58 @@ std::string statusWord(const char *text) {
 
 bool sameText(const char *a, const char *b) { return a == b || (a && b && std::string(a) == b); }
 
+bool isFolder(const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One file that publishing gives its name, and what it replaces: the previous recording's file
+// under that name is moved aside (to `kept`) first, so that a later failure can put it back.
+struct Published {
+    std::string part, name, kept;
+    bool replaced = false; // the previous file was moved to `kept`
+    bool named = false;    // `part` has been renamed to `name`
+};
+
+// Puts every file back as it was before publishing began: the new files under their final names
+// go, the previous recording's come back. Best effort: it runs on the way to a failure.
+void undoPublishing(std::vector<Published> &files) {
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (it->named && !it->replaced)
+            std::remove(it->name.c_str());
+        if (it->replaced)
+            std::rename(it->kept.c_str(), it->name.c_str()); // over the new file, if it got there
+    }
+}
+
+// Gives each part its final name, in order, as one step: either all of them get their names and
+// replace the previous recording's files, or none does and the previous files stay as they were.
+bool publish(std::vector<Published> files, std::string &error) {
+    for (Published &f : files) {
+        // A folder in the way is left alone; the rename below fails on it.
+        struct stat st;
+        if (lstat(f.name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            std::remove(f.kept.c_str()); // left by a recorder that died while publishing
+            if (std::rename(f.name.c_str(), f.kept.c_str()) != 0) {
+                undoPublishing(files);
+                error = "cannot move the previous " + f.name + " aside";
+                return false;
+            }
+            f.replaced = true;
+        }
+        if (std::rename(f.part.c_str(), f.name.c_str()) != 0) {
+            undoPublishing(files);
+            error = "cannot rename " + f.part + " to " + f.name;
+            return false;
+        }
+        f.named = true;
+    }
+    for (const Published &f : files)
+        if (f.replaced)
+            std::remove(f.kept.c_str());
+    return true;
+}
+
 } // namespace
 
 RecordingFiles::RecordingFiles(const std::string &videoPath)
@@ -77,9 +128,14 @@ bool sameFacts(const show::Frame &a, const show::Frame &b) {
 
 Recording::Recording(const Options &opts, uint64_t expected)
     : files(opts.video), options(opts), expectedFrames(expected) {
-    for (const std::string *p : {&files.videoPart, &files.sheet, &files.hashes, &files.console})
+    // The previous recording's files under the final names stay untouched until this one is
+    // published: only the partial files are probed here.
+    for (const std::string *p : {&files.videoPart, &files.sheetPart, &files.hashesPart, &files.console})
         if (!writable(*p))
             failRecording("cannot write " + *p + " (is the folder there and writable?)");
+    for (const std::string *p : {&files.video, &files.sheet, &files.hashes})
+        if (isFolder(*p))
+            failRecording("cannot write " + *p + ": a folder is in the way");
     prepareFailure(files.partial(), files.console);
     if (!options.statesFile.empty() && !(states = std::fopen(options.statesFile.c_str(), "w")))
         failRecording("cannot write " + options.statesFile);
@@ -254,11 +310,11 @@ void Recording::finish() {
     if (!writeHashes(hashes, error) || !writeSheet(error))
         failRecording(error);
     // Only when everything before has succeeded do the files get their names, the video last.
-    for (const auto &[part, name] :
-         {std::make_pair(&files.hashesPart, &files.hashes), std::make_pair(&files.sheetPart, &files.sheet),
-          std::make_pair(&files.videoPart, &files.video)})
-        if (std::rename(part->c_str(), name->c_str()) != 0)
-            failRecording("cannot rename " + *part + " to " + *name);
+    if (!publish({{files.hashesPart, files.hashes, files.hashes + ".previous"},
+                  {files.sheetPart, files.sheet, files.sheet + ".previous"},
+                  {files.videoPart, files.video, files.video + ".previous"}},
+                 error))
+        failRecording(error);
     const double seconds = static_cast<double>(frameCount) / options.fps;
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr,

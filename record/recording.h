@@ -36,7 +36,8 @@ bool sameFacts(const show::Frame &a, const show::Frame &b);
 
 class Recording {
 public:
-    // Checks that every output can be written, opens the states file and the dump folder, sends the
+    // Checks that every output can be written (without touching the previous recording's files
+    // under the final names), opens the states file and the dump folder, sends the
     // show's standard output into the console file and starts ffmpeg. `expectedFrames`: for the
     // progress line only.
     Recording(const Options &options, uint64_t expectedFrames);
@@ -51,7 +52,9 @@ public:
     // The video's frame count so far.
     uint64_t frames() const { return frameCount; }
     // Waits for the encoder, lays the music under the video, writes the sheet and the hash list,
-    // gives the video its name and says so on standard error.
+    // gives them and the video their names and says so on standard error. The names are given as
+    // one step: the previous recording's files under them are replaced only here, all together,
+    // and a rename that fails puts back those already replaced before the recording fails.
     void finish();
 
     const RecordingFiles files;

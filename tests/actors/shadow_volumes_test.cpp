@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "tests/support/neighbour_scan.h"
+#include "fixtures/neighbour_scan.h"
 #include "assets/three_ds_loader.h"
 #include "tests/actors/test_meshes.h"
 #include "tests/support/test_paths.h"

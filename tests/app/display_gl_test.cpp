@@ -18,7 +18,7 @@
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
 #include "tests/actors/test_meshes.h"
-#include "tests/support/chunk_builder.h"
+#include "fixtures/chunk_builder.h"
 #include "tests/support/gl_context.h"
 #include "app/scene_objects.h"
 #include "tests/support/test_paths.h"

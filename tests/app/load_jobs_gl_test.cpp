@@ -4,10 +4,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "actors/actor.h"
 #include "actors/shadow_darkening.h"
@@ -17,9 +20,11 @@
 #include "app/load_jobs.h"
 #include "app/loading.h"
 #include "app/show.h"
+#include "assets/show_files.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
 #include "platform/clock.h"
+#include "play/frame_clock.h"
 #include "scenery/light.h"
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
@@ -104,13 +109,45 @@ TEST_F(LoadingHandOff, DriveGetsTheSceneTheLoaderBuilt) {
 // Set before the death test: the child runs the test again from its start and finds them the same.
 std::string lateLoaderMarker;
 
-// The real jobs, then a wait that outlasts the end screen's flight and hold, then a last write: the
-// process may only end after it.
+// The children run on the fixed clock of the drivers' kit: the end screen's hold passes the show's
+// time at once instead of five seconds of real time.
+void passTime(uint32_t ms) { play::setClockTime(play::clockTime() + ms); }
+
+// The milliseconds of the show's clock now.
+uint32_t showMs() { return platform::milliseconds() - platform::startReadingMs; }
+
+// Set by an exit handler registered after the loader has started, so that it runs before the
+// loading's own exit wait: the process has begun to end, at this time of the show's clock.
+std::string exitMarker;
+std::atomic<bool> exitBegun{false};
+void markExitBegun() {
+    exitBegun = true;
+    testsupport::writeFile(exitMarker, "exit at " + std::to_string(showMs()) + " ms\n");
+}
+
+// Longer than the rest of an exit takes: a process that did not wait for the loader would be gone
+// before the loader's last write.
+constexpr auto lastWriteDelay = std::chrono::milliseconds(200);
+
+// The real jobs; then the loader outlasts the end screen's flight and hold (the show's clock has
+// passed the hold) or, on any other way out, the start of the exit; then a last write that says
+// when it came on the show's clock. The process may only end after it.
 int lateLoader() {
     loaderThreadMain();
-    platform::sleepMilliseconds(6500);
-    testsupport::writeFile(lateLoaderMarker, "loader ended\n");
+    while (showMs() < endHoldMilliseconds && !exitBegun)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(lastWriteDelay);
+    testsupport::writeFile(lateLoaderMarker, "loader ended at " + std::to_string(showMs()) + " ms\n");
     return 0;
+}
+
+// The milliseconds of the show's clock that a marker ("<what> at N ms") gives, or -1.
+long markedMs(const std::string& marker, const std::string& what) {
+    const std::string prefix = what + " at ";
+    if (marker.compare(0, prefix.size(), prefix) != 0 || marker.size() < prefix.size() + 4 ||
+        marker.compare(marker.size() - 4, 4, " ms\n") != 0)
+        return -1;
+    return std::stol(marker.substr(prefix.size()));
 }
 
 TEST_F(LoadingHandOff, EscapeDuringLoadingEndsWithStatusZeroAfterTheLoader) {
@@ -119,16 +156,18 @@ TEST_F(LoadingHandOff, EscapeDuringLoadingEndsWithStatusZeroAfterTheLoader) {
     std::filesystem::create_symlink(std::filesystem::path(testsupport::packDir()) / "models",
                                     std::filesystem::path(dir) / "models");
     lateLoaderMarker = dir + "/loader-ended";
+    exitMarker = dir + "/exit-begun";
     testsupport::ScopedWorkDir workDir(dir);
 
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EXIT(
         {
+            play::installFixedClock(passTime);
             titleScreen = new TitleScreen(sceneLoader());
             titleScreen->loader.jobs = lateLoader;
             screenState = LoadRequested;
             while (screenState != LoadingFirst)
                 titleFrame(*titleScreen);
+            std::atexit(markExitBegun);
             titleFrame(*titleScreen);
             // Escape, as a key press handles it, while the loader still runs.
             pressKey(show::escapeKey);
@@ -142,11 +181,14 @@ TEST_F(LoadingHandOff, EscapeDuringLoadingEndsWithStatusZeroAfterTheLoader) {
             }
         },
         ::testing::ExitedWithCode(0), "");
-    const auto elapsed = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(testsupport::readFile(lateLoaderMarker), "loader ended\n")
-        << "the process ended before the loader thread";
-    EXPECT_GE(elapsed, std::chrono::milliseconds(6500));
+    const std::string marker = testsupport::readFile(lateLoaderMarker);
+    const long loaderEnd = markedMs(marker, "loader ended");
+    ASSERT_GE(loaderEnd, 0) << "the process ended before the loader thread: " << marker;
+    EXPECT_GE(loaderEnd, static_cast<long>(endHoldMilliseconds))
+        << "the loader outlasted the end screen's hold, on the show's clock";
+    EXPECT_EQ(markedMs(testsupport::readFile(exitMarker), "exit"), loaderEnd)
+        << "the exit follows the loader's end with no wait of its own";
 }
 
 // Any other way out during loading (a closed window, an unreadable picture) ends through exit()
@@ -157,20 +199,24 @@ TEST_F(LoadingHandOff, PlainExitDuringLoadingWaitsForTheLoader) {
     std::filesystem::create_symlink(std::filesystem::path(testsupport::packDir()) / "models",
                                     std::filesystem::path(dir) / "models");
     lateLoaderMarker = dir + "/loader-ended";
+    exitMarker = dir + "/exit-begun";
     testsupport::ScopedWorkDir workDir(dir);
 
     EXPECT_EXIT(
         {
+            play::installFixedClock(passTime);
             titleScreen = new TitleScreen(sceneLoader());
             titleScreen->loader.jobs = lateLoader;
             screenState = LoadRequested;
             while (screenState != LoadingFirst)
                 titleFrame(*titleScreen);
+            std::atexit(markExitBegun);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(testsupport::readFile(lateLoaderMarker), "loader ended\n")
-        << "the process ended before the loader thread";
+    const std::string marker = testsupport::readFile(lateLoaderMarker);
+    EXPECT_GE(markedMs(marker, "loader ended"), 0) << "the process ended before the loader thread: " << marker;
+    EXPECT_EQ(markedMs(testsupport::readFile(exitMarker), "exit"), 0) << "the exit came at once";
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/bmp_builder.h"
-#include "tests/support/chunk_builder.h"
+#include "fixtures/bmp_builder.h"
+#include "fixtures/chunk_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tests/support/bmp_builder.h"
+#include "fixtures/bmp_builder.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/test_paths.h"

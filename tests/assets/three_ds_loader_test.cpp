@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "scenery/display_list.h"
-#include "tests/support/chunk_builder.h"
+#include "fixtures/chunk_builder.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/test_paths.h"
 

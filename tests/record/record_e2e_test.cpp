@@ -1,5 +1,6 @@
 // tests/record/record_e2e_test.cpp -- the whole show recorded by each recorder, checked stage by
-// stage on its pictures; two recordings give the same frames; bad input ends with a clear message.
+// stage on its pictures; two recordings give the same frames; bad input ends with a clear message; a
+// new recording replaces the previous one's files whole or not at all.
 //
 // The recorder's fixed clock makes every frame number exact: the state line it writes per frame
 // says which stage a frame belongs to, and the pictures it dumps around each change of state
@@ -607,6 +608,64 @@ TEST_P(WholeShow, VideoWithSoundAndEveryStageOnThePicture) {
 INSTANTIATE_TEST_SUITE_P(Programs, WholeShow, ::testing::ValuesIn(programs),
                          [](const ::testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
 
+// --- The end screen's hold, wherever Escape comes -----------------------------------------------
+
+// On the recorder's fixed clock the hold is exact: from the frame that shows both texts at rest,
+// five seconds of frames, then the show's own end. The window tests see the same programs on the
+// wall clock, where only a lower bound can be measured without sampling by the clock.
+struct EscapeCase {
+    const char* name;
+    const char* recorder;
+    const char* script;
+    const char* args;
+};
+const EscapeCase escapeCases[] = {
+    {"AtTitle", "teaser_record", "2 Escape\n", ""},
+    {"AtTitleAccum", "teaser_accum_record", "2 Escape\n", ""},
+    // The hand-off held far beyond Escape: the end screen comes while the loading texts show.
+    {"DuringLoading", "teaser_record", "7.5 d\n8 Escape\n", " --loading-frames 100000"},
+    {"DuringDrive", "teaser_record", "7.5 d\n10.5 Escape\n", ""},
+};
+
+class RecorderEndScreen : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RecorderEndScreen, HoldsFiveSecondsAfterItsTextsThenTheShowEnds) {
+    const EscapeCase& c = GetParam();
+    const std::string dir = showDir(std::string("record_end_") + c.name);
+    ASSERT_TRUE(testsupport::writeFile(dir + "/keys.txt", c.script));
+    const Outcome o = run(dir, testsupport::buildDir() + "/" + c.recorder + sizeArgs() +
+                                   " --script keys.txt --states states.txt --out x.mp4" + c.args);
+    ASSERT_EQ(o.status, 0) << o.output;
+    const std::vector<FrameRow> rows = readStates(dir + "/states.txt");
+    size_t escape = rows.size(), rest = rows.size();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].stage == "EndScreen" && escape == rows.size())
+            escape = i;
+        if (rows[i].stage == "EndScreen" && !rows[i].moved && rest == rows.size())
+            rest = i;
+    }
+    ASSERT_LT(escape, rows.size()) << "no end screen";
+    ASSERT_GT(escape, 0u);
+    const std::string before = rows[escape - 1].stage;
+    if (std::string(c.name) == "DuringLoading") {
+        EXPECT_EQ(before, "Loading");
+    } else if (std::string(c.name) == "DuringDrive") {
+        EXPECT_TRUE(rows[escape - 1].drive()) << before;
+    } else {
+        EXPECT_NE(before.find("Title"), std::string::npos) << before;
+    }
+    ASSERT_LT(rest, rows.size()) << "the texts never came to rest";
+    EXPECT_EQ(rest - escape, static_cast<size_t>(endFlightFrames[0] + endFlightFrames[1])) << "the two flights";
+    EXPECT_EQ(rows.size() - rest, static_cast<size_t>(holdFrames)) << "five seconds, then the exit";
+    const std::vector<std::string> hashes = readHashes(dir + "/x.hashes.txt");
+    ASSERT_EQ(hashes.size(), rows.size());
+    for (size_t i = rest; i < hashes.size(); ++i)
+        ASSERT_EQ(hashes[i], hashes[rest]) << "frame " << i << " of the hold";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecorderEndScreen, ::testing::ValuesIn(escapeCases),
+                         [](const ::testing::TestParamInfo<EscapeCase>& p) { return std::string(p.param.name); });
+
 // --- Two recordings, bad input -----------------------------------------------------------------
 
 class Recorder : public ::testing::TestWithParam<Program> {};
@@ -787,5 +846,87 @@ TEST_P(RecorderFailure, LeavesNoVideoAndSaysWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecorderFailure, ::testing::ValuesIn(failureCases),
                          [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+
+// --- The previous recording's files ------------------------------------------------------------
+
+// A folder holds one recording's video, sheet and hash list: a new recording under the same name
+// replaces them only when it publishes its own, all three together. One that fails, early or while
+// publishing, leaves the previous set as it was and nothing of its own under a final name.
+struct PublishCase {
+    const char* name;
+    bool badFfmpeg;     // an ffmpeg that fails: the recording fails midway
+    const char* fault;  // shell run once the first frame is recorded ("" none)
+    int status;
+    const char* message;
+    bool previousStays;  // else the new recording replaces the whole previous set
+};
+const PublishCase publishCases[] = {
+    {"SuccessReplacesThePreviousSet", false, "", 0, "recorded ", false},
+    {"FailureMidwayKeepsThePreviousSet", true, "", 1, "encoding failed", true},
+    // The video's rename fails after the hash list and the sheet got theirs: a folder has taken
+    // its name (the previous video's) during the recording.
+    {"VideoRenameFailingPutsThePreviousSetBack", false, "rm x.mp4 && mkdir x.mp4", 1,
+     "cannot rename x.mp4.part to x.mp4", true},
+};
+
+class RecorderPublish : public ::testing::TestWithParam<PublishCase> {};
+
+TEST_P(RecorderPublish, ThePreviousSetIsReplacedWholeOrKept) {
+    const PublishCase& c = GetParam();
+    namespace fs = std::filesystem;
+    const std::string dir = showDir(std::string("record_publish_") + c.name);
+    const char* finals[] = {"x.mp4", "x.sheet.png", "x.hashes.txt"};
+    for (const char* f : finals) {
+        ASSERT_TRUE(testsupport::writeFile(dir + "/" + f, std::string("the previous recording's ") + f + "\n"));
+    }
+    std::string env;
+    if (c.badFfmpeg) {
+        fs::create_directory(dir + "/bin");
+        fs::create_symlink("/usr/bin/Xvfb", dir + "/bin/Xvfb");
+        ASSERT_TRUE(testsupport::writeFile(dir + "/bin/ffmpeg", "#!/bin/sh\nexit 3\n"));
+        fs::permissions(dir + "/bin/ffmpeg", fs::perms::owner_all);
+        env = "env PATH=" + dir + "/bin ";
+    }
+    // The fault once the states file shows the first frame (polled, never timed): well before the
+    // end of a three-second recording.
+    std::string script = env + recorderPath(programs[0]) + sizeArgs() +
+                         " --out x.mp4 --states states.txt --length 3 >out.txt 2>&1 & rec=$!\n";
+    if (*c.fault)
+        script += std::string("for i in $(seq 1200); do test -s states.txt && break; "
+                              "kill -0 $rec 2>/dev/null || break; sleep 0.05; done\n") +
+                  c.fault + "\n";
+    script += "wait $rec; echo \"status=$?\"\n";
+    ASSERT_TRUE(testsupport::writeFile(dir + "/run.sh", script));
+    const Outcome o = run(dir, "sh run.sh");
+    const std::string out = testsupport::readFile(dir + "/out.txt");
+    EXPECT_NE(o.output.find("status=" + std::to_string(c.status) + "\n"), std::string::npos) << o.output << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    for (const char* f : finals) {
+        const std::string path = dir + "/" + f;
+        if (*c.fault && std::string(f) == "x.mp4") {
+            EXPECT_TRUE(fs::is_directory(path)) << "the folder in the way is left alone";
+            continue;
+        }
+        const std::string previous = std::string("the previous recording's ") + f + "\n";
+        if (c.previousStays) {
+            EXPECT_TRUE(testsupport::readFile(path) == previous) << f << " is not the previous recording's";
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(path)) << f;
+            EXPECT_TRUE(testsupport::readFile(path) != previous) << f << " was not replaced";
+        }
+    }
+    if (!c.previousStays) {
+        EXPECT_EQ(readHashes(dir + "/x.hashes.txt").size(), static_cast<size_t>(3 * fps));
+    }
+    // Nothing partial and no previous file moved aside stays behind.
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name << " left behind";
+        EXPECT_EQ(name.find(".previous"), std::string::npos) << name << " left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecorderPublish, ::testing::ValuesIn(publishCases),
+                         [](const ::testing::TestParamInfo<PublishCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "assets/three_ds_loader.h"
 #include "scenery/display_list.h"
 #include "tests/scenery/scene_files.h"
-#include "tests/support/chunk_builder.h"
+#include "fixtures/chunk_builder.h"
 #include "tests/support/gl_context.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 
 #include "tests/scenery/scene_files.h"
-#include "tests/support/bmp_builder.h"
+#include "fixtures/bmp_builder.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/test_paths.h"
 

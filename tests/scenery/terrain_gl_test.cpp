@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tests/scenery/scene_files.h"
-#include "tests/support/bmp_builder.h"
+#include "fixtures/bmp_builder.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/test_paths.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "assets/show_files.h"
-#include "tests/support/bmp_builder.h"
+#include "fixtures/bmp_builder.h"
 #include "tests/support/test_paths.h"
 #include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/window/window_support.h"
 
@@ -90,19 +91,25 @@ INSTANTIATE_TEST_SUITE_P(Table, FoundationFullScreenTest, ::testing::ValuesIn(fu
                          });
 
 // The first idle call reports at once with the count 1; then a report comes about once a second.
+// The rule's own times are PacingTest's, on the show's clock. Here the program itself, measured
+// only where no late poll can make it look wrong: reports that were not yet written when the test
+// looked have more than a second of the program's clock between each two, so four of them take
+// more than three seconds of the test's clock, however late the test sees them.
 TEST_F(FoundationTest, FramesPerSecondLineAboutOnceASecond) {
     Program show;
     ASSERT_TRUE(startShow(show, "teaser", "n\n", "window_fps"));
     ASSERT_TRUE(show.waitForWindow()) << show.output() << show.errorOutput();
     ASSERT_TRUE(
         show.waitForOutput([](const std::string& out) { return !framesPerSecondReports(out).empty(); }, 10));
-    const size_t first = reportCount(show);
-    windowtest::sleepFor(4.5);
+    const auto lookedAt = std::chrono::steady_clock::now();
+    const size_t before = reportCount(show);  // every later report was written after lookedAt
+    ASSERT_TRUE(show.waitForOutput(
+        [&](const std::string& out) { return framesPerSecondReports(out).size() >= before + 4; }, 60))
+        << "the reports stopped";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - lookedAt).count();
+    EXPECT_GT(seconds, 3.0) << "four reports came faster than one a second";
     const std::vector<int> reports = framesPerSecondReports(show.output());
     EXPECT_EQ(reports.front(), 1);
-    const size_t during = reports.size() - first;
-    EXPECT_GE(during, 3u);
-    EXPECT_LE(during, 5u);
     for (size_t i = 1; i < reports.size(); ++i)
         EXPECT_GT(reports[i], 0) << "report " << i;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/show_files.h"
 #include "platform/picture.h"
 #include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
@@ -23,6 +24,11 @@ using windowtest::Program;
 
 constexpr int windowWidth = 800;
 constexpr int windowHeight = 600;
+// Time limits of the waits, generous: the titles' and the end screen's flights advance frame by
+// frame, and on a busy machine the software renderer draws few frames a second. The loader starts
+// once the six titles have arrived; the exit comes after the flights and the hold.
+constexpr double loadingSeconds = 240;
+constexpr double exitSeconds = 120;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -165,22 +171,28 @@ protected:
 
     // After Escape: the end screen's picture with its second text near its resting place, then
     // the moment the frames stop (the hold blocks the program). Returns once the window has stood
-    // still for a tenth of a second, with the time of the first still capture.
-    bool waitForEndScreenAtRest(Program& show, Clock::time_point& restingSince) {
+    // still for a tenth of a second. `notBefore` comes in as a moment before Escape was pressed
+    // and goes out as the start of the last capture that still showed another picture: the texts
+    // arrived after it, however late any capture came. (The end of a capture that first showed
+    // them at rest would be no such bound: a late capture would move it past the arrival.)
+    bool waitForEndScreenAtRest(Program& show, Clock::time_point& notBefore) {
         auto endScreenShown = [&](const Image& image) {
             return picture.shownIn(image) && pixelsNear(image, labelTextBand, labelTextInk) > 100;
         };
         Image previous;
-        auto previousTime = Clock::now();
+        auto previousStart = notBefore;
+        // Generous: on a busy machine the software renderer draws the flights' frames slowly.
         const auto start = Clock::now();
-        while (secondsSince(start) < 30 && show.running()) {
+        while (secondsSince(start) < 240 && show.running()) {
+            const auto captureStart = Clock::now();
             Image image = show.capture();
-            if (endScreenShown(image) && sameImage(image, previous)) {
-                restingSince = previousTime;
+            const bool same = sameImage(image, previous);
+            if (endScreenShown(image) && same)
                 return true;
-            }
+            if (!same)
+                notBefore = previousStart;  // that capture showed something else than this one
             previous = image;
-            previousTime = Clock::now();
+            previousStart = captureStart;
             windowtest::sleepFor(0.1);
         }
         record::writePpm(showDir + "/last.ppm", previous);
@@ -224,7 +236,7 @@ TEST_F(ScreensTest, KeyDLeadsThroughTheLoadingTextsToTheDrive) {
     Program show;
     ASSERT_TRUE(startShow(show, "teaser", dir));
     ASSERT_TRUE(show.pressChar('d'));
-    ASSERT_TRUE(loading.waitForLoader(60)) << "the loader never opened the camera path";
+    ASSERT_TRUE(loading.waitForLoader(loadingSeconds)) << "the loader never opened the camera path";
 
     // While the loader waits, the two loading texts take turns over the picture. The frame that
     // starts the loader shows neither, and the loader can reach its last file before the next
@@ -291,14 +303,15 @@ TEST_P(ScreensEscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
         ASSERT_TRUE(show.pressChar('d'));
     }
     if (c.holdLoading) {
-        ASSERT_TRUE(loading.waitForLoader(60));
+        ASSERT_TRUE(loading.waitForLoader(loadingSeconds));
     }
     if (c.waitForDrive) {
         // Let the loader through at once; the named pipe is only waited for here.
-        ASSERT_TRUE(loading.waitForLoader(60));
+        ASSERT_TRUE(loading.waitForLoader(loadingSeconds));
         loading.release();
-        ASSERT_TRUE(waitForImage(show, [&](const Image& image) { return !picture.shownIn(image); }, 60));
+        ASSERT_TRUE(waitForImage(show, [&](const Image& image) { return !picture.shownIn(image); }, loadingSeconds));
     }
+    Clock::time_point arrivedAfter = Clock::now();
     ASSERT_TRUE(show.pressChar(show::escapeKey));
     if (c.holdLoading) {
         // The loader ends during the hold, as a short load does.
@@ -306,14 +319,15 @@ TEST_P(ScreensEscapeTest, EndScreenThenExitWithZeroFiveSecondsAfterItsTexts) {
         loading.release();
     }
 
-    Clock::time_point resting;
-    ASSERT_TRUE(waitForEndScreenAtRest(show, resting))
+    ASSERT_TRUE(waitForEndScreenAtRest(show, arrivedAfter))
         << "the end screen's texts never came to rest; the program wrote:\n" << show.output();
-    const int status = show.waitForExit(20);
-    const double held = secondsSince(resting);
+    const int status = show.waitForExit(exitSeconds);
     EXPECT_EQ(status, 0);
-    EXPECT_GT(held, 4.5);
-    EXPECT_LT(held, 6.5);
+    // From a moment before the texts arrived to a moment after the exit: never shorter than the
+    // hold, whenever the polls happen to look. Its exact length, five seconds to the frame, is
+    // measured on the recorder's fixed clock (RecorderEndScreen in the recorder's tests), where
+    // no poll can make it look longer either.
+    EXPECT_GE(secondsSince(arrivedAfter), endHoldMilliseconds / 1000.0);
     EXPECT_EQ(show.errorOutput().find("terminate"), std::string::npos) << show.errorOutput();
 }
 
@@ -332,16 +346,16 @@ TEST_F(ScreensTest, EndScreenWaitsForALoaderThatOutlastsTheHold) {
     Program show;
     ASSERT_TRUE(startShow(show, "teaser", dir));
     ASSERT_TRUE(show.pressChar('d'));
-    ASSERT_TRUE(loading.waitForLoader(60));
+    ASSERT_TRUE(loading.waitForLoader(loadingSeconds));
+    Clock::time_point arrivedAfter = Clock::now();
     ASSERT_TRUE(show.pressChar(show::escapeKey));
 
-    Clock::time_point resting;
-    ASSERT_TRUE(waitForEndScreenAtRest(show, resting));
+    ASSERT_TRUE(waitForEndScreenAtRest(show, arrivedAfter));
     EXPECT_EQ(show.waitForExit(7), -1) << "the program ended while its loader thread was still reading";
     loading.release();
-    const auto released = Clock::now();
-    EXPECT_EQ(show.waitForExit(10), 0);
-    EXPECT_LT(secondsSince(released), 2.0);
+    // That the program then adds no wait of its own after the loader is measured on the show's
+    // clock (LoadingHandOff in the app's tests): here a busy machine could make the exit look late.
+    EXPECT_EQ(show.waitForExit(exitSeconds), 0);
 
     // No line is torn or run into another.
     const std::string counterLine = "Current Frames Per Second: ";

@@ -1,4 +1,5 @@
-// tools/pack/paths.cpp -- the riders' street paths and the camera path as point files.
+// tools/pack/paths.cpp -- the riders' street paths and the camera path as point files; the pack's
+// part that follows the show's drive, and the whole pack.
 #include "tools/pack/paths.h"
 
 #include "paths/path_curve.h"
@@ -33,4 +34,16 @@ void pack::addPaths(Files& files) {
     files.push_back({"models/street_2.ase", pointFile(leadPathPoints())});
     files.push_back({"models/street.ase", pointFile(secondPathPoints())});
     files.push_back({"models/cam.ASE", pointFile(cameraPathPoints())});
+}
+
+pack::Files pack::makePaths() {
+    Files files;
+    addPaths(files);
+    return files;
+}
+
+pack::Files pack::makePack() {
+    Files files = makePackWithoutPaths();
+    addPaths(files);
+    return files;
 }
