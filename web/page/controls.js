@@ -3,7 +3,10 @@
 // the document, where the program's key handling passes them to the show's key table. Shown at once
 // on a touch screen; elsewhere behind the "Keys" button.
 
-// Escape comes as a key down alone (27); a character comes with its key press, as a keyboard's does.
+// The browser's key code for Escape, which the page's driver hands to the show as its Escape key.
+const escapeKeyCode = 27;
+
+// Escape comes as a key down alone; a character comes with its key press, as a keyboard's does.
 function keyEvent(type, key, code) {
     const init = {key, keyCode: code, charCode: type === "keypress" ? code : 0, which: code, bubbles: true,
                   cancelable: true};
@@ -17,8 +20,8 @@ function keyEvent(type, key, code) {
 
 export function pressKey(key) {
     if (key === "Escape") {
-        keyEvent("keydown", key, 27);
-        keyEvent("keyup", key, 27);
+        keyEvent("keydown", key, escapeKeyCode);
+        keyEvent("keyup", key, escapeKeyCode);
         return;
     }
     const character = key.charCodeAt(0);
