@@ -19,6 +19,7 @@
 #include "paths/path_curve.h"
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
+#include "tests/app/pack_scene.h"
 #include "tests/support/report_capture.h"
 #include "tests/support/test_paths.h"
 
@@ -51,21 +52,7 @@ inline void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 inline void ranOnce(const testsupport::ReportCapture&) { EXPECT_EQ(jobRuns, 1); }
 
-inline void sceneFromThePack(const testsupport::ReportCapture& reports) {
-    ASSERT_NE(leadActor, nullptr);
-    ASSERT_NE(secondActor, nullptr);
-    ASSERT_NE(terrain, nullptr);
-    ASSERT_NE(sky, nullptr);
-    ASSERT_NE(camera, nullptr);
-    ASSERT_NE(street2Path, nullptr);
-    ASSERT_NE(streetPath, nullptr);
-    ASSERT_NE(cameraPath, nullptr);
-    EXPECT_GT(leadActor->model.objectCount, 0);
-    EXPECT_GT(terrain->model.objectCount, 0);
-    EXPECT_EQ(cameraPath->sampleCount, 700);
-    EXPECT_GE(cameraPath->controlCount, 2);
-    EXPECT_EQ(reports.count("Error"), 0u);
-}
+inline void sceneFromThePack(const testsupport::ReportCapture& reports) { expectTheSceneOfThePack(reports); }
 
 // Missing files never fail the jobs: every object is built, empty, and each missing file is reported.
 inline void emptySceneWithReports(const testsupport::ReportCapture& reports) {
