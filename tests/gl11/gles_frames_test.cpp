@@ -19,11 +19,12 @@
 
 #include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/whole_show.h"
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 240;
+constexpr int width = testsupport::wholeShowWidth;
+constexpr int height = testsupport::wholeShowHeight;
 
 struct Program {
     const char* name;
@@ -82,16 +83,13 @@ class GlesFrames : public ::testing::TestWithParam<Program> {};
 TEST_P(GlesFrames, EveryStageMatchesTheRecording) {
     const Program& p = GetParam();
     namespace fs = std::filesystem;
+    const testsupport::WholeShowRecording recording = testsupport::wholeShowRecording(p.recorder);
+    ASSERT_EQ(recording.status, 0) << recording.output;
     const std::string dir = testsupport::makeScratchDir(std::string("gles_frames_") + p.name);
     for (const char* folder : {"models", "sound", "fonts"})
         fs::create_symlink(fs::path(testsupport::packDir()) / folder, fs::path(dir) / folder);
-    fs::create_directory(dir + "/recorded");
     fs::create_directory(dir + "/gles");
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    ASSERT_EQ(run(dir, testsupport::buildDir() + "/" + p.recorder + " --size " + size +
-                           " --out show.mp4 --dump-changes recorded --dump-every 60"),
-              0)
-        << testsupport::readFile(dir + "/run.log");
     std::string frames;
     for (const Stage& s : stages)
         frames += " " + std::to_string(s.frame);
@@ -102,7 +100,7 @@ TEST_P(GlesFrames, EveryStageMatchesTheRecording) {
         char name[64];
         std::snprintf(name, sizeof name, "/frame_%06llu.ppm", static_cast<unsigned long long>(s.frame));
         record::Picture recorded, drawn;
-        ASSERT_TRUE(record::readPpmFile(dir + "/recorded" + name, recorded)) << name;
+        ASSERT_TRUE(record::readPpmFile(recording.dir + "/frames" + name, recorded)) << name;
         ASSERT_TRUE(record::readPpmFile(dir + "/gles" + name, drawn)) << name;
         ASSERT_EQ(drawn.width, recorded.width);
         ASSERT_EQ(drawn.height, recorded.height);

@@ -24,12 +24,15 @@
 #include "assets/show_files.h"
 #include "record/frame_pictures.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/whole_show.h"
 
 namespace {
 
 constexpr int width = 320;  // small frames keep the run short; the drive's pace depends on the rate only
 constexpr int height = 240;
 constexpr int fps = 60;
+static_assert(width == testsupport::wholeShowWidth && height == testsupport::wholeShowHeight &&
+              fps == testsupport::wholeShowFps, "the whole-show checks measure the shared recording's frames");
 constexpr int holdFrames = static_cast<int>(endHoldMilliseconds) * fps / 1000;  // the end screen's hold
 constexpr double escapeSeconds = 93.0;  // the whole-show script's Escape
 
@@ -215,11 +218,10 @@ double median(std::vector<int> values) {
 class WholeShow : public ::testing::TestWithParam<Program> {
 protected:
     void SetUp() override {
-        dir = showDir(std::string("record_whole_show_") + GetParam().name);
-        const Outcome o = run(dir, recorderPath(GetParam()) + sizeArgs() +
-                                       " --out show.mp4 --states states.txt --dump-changes frames --dump-every 120");
-        output = o.output;
-        ASSERT_EQ(o.status, 0) << o.output;
+        const testsupport::WholeShowRecording recording = testsupport::wholeShowRecording(GetParam().recorder);
+        dir = recording.dir;
+        output = recording.output;
+        ASSERT_EQ(recording.status, 0) << recording.output;
         rows = readStates(dir + "/states.txt");
         hashes = readHashes(dir + "/show.hashes.txt");
         ASSERT_FALSE(rows.empty());
@@ -596,7 +598,19 @@ void WholeShow::checkStages() {
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 }
 
-// One recording per program serves both groups of checks: it is the long part.
+// The recording that the whole-show checks here and the GLES driver's comparison read, made afresh:
+// ctest runs this first, as their setup, so the long part runs once per program.
+class RecordWholeShow : public ::testing::TestWithParam<Program> {};
+
+TEST_P(RecordWholeShow, Once) {
+    const testsupport::WholeShowRecording recording = testsupport::wholeShowRecording(GetParam().recorder, true);
+    ASSERT_EQ(recording.status, 0) << recording.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RecordWholeShow, ::testing::ValuesIn(programs),
+                         [](const ::testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+
+// One recording per program serves both groups of checks.
 TEST_P(WholeShow, VideoWithSoundAndEveryStageOnThePicture) {
     {
         SCOPED_TRACE("video");
