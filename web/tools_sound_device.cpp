@@ -102,8 +102,12 @@ int load(const char* name, const unsigned char* head, size_t headSize, bool, Sam
             return SoundErrorFileBad;
     } else {
         const Mp3Walk walk = walkMp3Frames(bytes.data(), bytes.size());
-        if (walk.frames == 0 || walk.sampleRate <= 0)
-            return SoundErrorFileBad;  // not MPEG audio, or a format this device cannot measure
+        // A decoder trusts a frame header once the next frame's header follows where it says (a
+        // lone header in other bytes is chance): a stream of fewer than two frames, not even cut
+        // inside its second, is no music to it. Nor is any other format, which this device cannot
+        // measure.
+        if ((walk.frames < 2 && !walk.cut) || walk.frames == 0 || walk.sampleRate <= 0)
+            return SoundErrorFileBad;
         fileFrames = walk.samples;
         fileRate = walk.sampleRate;
     }
