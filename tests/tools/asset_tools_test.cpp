@@ -534,6 +534,17 @@ TEST(Programs, IndexOfAFolderWithErrorsIsRefusedUnlessForced) {
     EXPECT_EQ(testsupport::readFile(show.dir + "/show.json"), expectedIndex(show.dir));
 }
 
+// A name no page could ask its host for: nothing is indexed, and the index from before stays.
+TEST(Programs, IndexRefusesANameThatIsNotUtf8) {
+    const ShowCopy show("index_not_utf8");
+    ASSERT_TRUE(testsupport::writeFile(show.dir + "/models/caf\xe9.bmp", "Latin-1, not UTF-8"));
+    ASSERT_TRUE(testsupport::writeFile(show.dir + "/show.json", "the index from before\n"));
+    const ProgramRun run = runProgram("teaser-check", {"--index", show.dir}, "index_not_utf8");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.err.find("not indexed: models/caf\xe9.bmp: the name is not UTF-8"), std::string::npos) << run.err;
+    EXPECT_EQ(testsupport::readFile(show.dir + "/show.json"), "the index from before\n");
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;  // "DIR" stands for a show folder
