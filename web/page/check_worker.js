@@ -120,6 +120,9 @@ function inspect(request) {
     }
 }
 
+// Compiled while the page is still choosing its folder, so that the first check does not wait for it.
+compiledCode().catch(() => {});
+
 let queue = Promise.resolve();
 self.onmessage = (event) => {
     const request = event.data || {};
