@@ -125,6 +125,15 @@ async function startFirefox(env, profile) {
     };
 }
 
+// The processes `pid` has started and not yet reaped (Linux's /proc).
+function childrenOf(pid) {
+    try {
+        return fs.readFileSync(`/proc/${pid}/task/${pid}/children`, "latin1").trim().split(/\s+/).filter(Boolean);
+    } catch (error) {
+        return [];
+    }
+}
+
 // W3C WebDriver's code points for keys that have no character of their own.
 const webdriverKeys = {Escape: "\uE00C"};
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
@@ -181,6 +190,11 @@ async function startWebKit(env) {
         close: async () => {
             try {
                 await command("DELETE", at(""));
+                // The driver ends MiniBrowser with the session; stopped before it has, the driver
+                // would leave it to be reaped by nobody.
+                const end = Date.now() + 10000;
+                while (childrenOf(driver.pid).length > 0 && Date.now() < end)
+                    await new Promise((resolve) => setTimeout(resolve, 50));
             } finally {
                 await driver.stopped();
             }
