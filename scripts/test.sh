@@ -85,8 +85,10 @@ run_thread_sanitizer() {
 }
 
 # The web folder (scripts/web.sh's build, beside the native build) and the page's tests in
-# headless Chromium, driven by puppeteer-core from npm, installed into the build directory.
-WEB_TEST_PACKAGES=(emscripten python3 chromium nodejs)
+# headless Chromium, driven by puppeteer-core from npm, installed into the build directory; a
+# smaller set in Firefox ESR (puppeteer-core too) and WebKitGTK (its WebKitWebDriver), each in a
+# window on a private Xvfb, with a private sound server that plays to nothing.
+WEB_TEST_PACKAGES=(emscripten python3 chromium nodejs firefox-esr webkit2gtk-driver pulseaudio)
 run_web_tests() {
     # shellcheck source=scripts/web.sh
     source "$ROOT_DIR/scripts/web.sh"
@@ -94,8 +96,9 @@ run_web_tests() {
     web_driver_modules
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DTEASER_WEB_SITE="$WEB_DIR/site" \
         -DTEASER_WEB_NODE_MODULES="$WEB_NODE_MODULES" >/dev/null
-    say "the page's tests in headless Chromium"
-    # The X server of the main tests has gone; headless Chromium needs none.
+    say "the page's tests in headless Chromium, Firefox ESR and WebKitGTK"
+    # The X server of the main tests has gone; headless Chromium needs none, and the tests in
+    # Firefox and WebKit start X servers of their own.
     env -u DISPLAY ctest --test-dir "$BUILD_DIR" --output-on-failure -j 1 --timeout 1800 -L web | tee "$BUILD_DIR/ctest-web.log"
     grep -qE '^100% tests passed' "$BUILD_DIR/ctest-web.log"
 }

@@ -9,9 +9,7 @@
 // page draws the glyphs of another font, so only their place is held loosely.
 "use strict";
 const assert = require("assert");
-const {execFileSync} = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const {after, before} = require("node:test");
 const web = require("./support");
@@ -21,11 +19,6 @@ const script = ["7.5 d", "13 d", "36 Escape"];
 // shadows and the blur, the synchronisation, the camera's follow, the end screen's texts flying.
 const stages = [["Titles", 300], ["Loading", 480], ["FreeLoop", 600], ["Synchronising", 1020], ["CameraRun", 2040],
                 ["EndScreen", 2220]];
-// Measured on this machine: below the text band a mean difference of a channel of at most 0.35 and
-// no patch of differing pixels; in the band a mean of at most 9.2 with 7.4% of its pixels off. A
-// blur of 0.8 times its strength gives 25 and 27% in patches below the band.
-const sceneMean = 1.0, scenePatches = 0.001, textMean = 20, textShare = 0.15;
-
 let browser, server;
 before(async () => {
     browser = await web.launch();
@@ -41,35 +34,21 @@ after(async () => {
 // teaser is compared in a window that holds the square.
 for (const [program, variant, width, height] of [["teaser", "", 512, 512], ["teaser_accum", "&variant=accum", 320, 240]]) {
     web.test(`${program}: every stage of the page's show matches the recording`, async () => {
-        const dir = fs.mkdtempSync(path.join(process.env.TEASER_WORK_DIR || os.tmpdir(), `web_pictures_${program}_`));
-        for (const folder of ["models", "sound"])
-            fs.symlinkSync(path.join(process.env.TEASER_BUILD_DIR, folder), path.join(dir, folder));
-        fs.writeFileSync(path.join(dir, "script.txt"), script.join("\n") + "\n");
-        execFileSync(path.join(process.env.TEASER_BUILD_DIR, `${program}_record`),
-                     ["--size", `${width}x${height}`, "--script", "script.txt", "--out", "show.mp4", "--dump-changes",
-                      "recorded", "--dump-every", "60"],
-                     {cwd: dir, stdio: "ignore", env: {...process.env, SDL_AUDIODRIVER: "dummy"}});
+        const dir = await web.record(program, width, height, script, 60);
 
         const query = `fixedClock=1&script=${encodeURIComponent(script.join(";"))}&size=${width}x${height}${variant}`;
         const {page, said} = await web.open(browser, server, query);
         await web.startShow(page);
-        const report = [];
         for (const [stage, frame] of stages) {
             await web.runTo(page, frame);
             const drawn = await web.picture(page);
             const name = `frame_${String(frame).padStart(6, "0")}.ppm`;
             web.writePpm(path.join(dir, "web_" + name), drawn);
             const recorded = web.readPpm(path.join(dir, "recorded", name));
-            const band = height / 8;
-            const scene = web.difference(recorded, drawn, band, height);
-            const text = web.difference(recorded, drawn, 0, band);
-            report.push(`${program} ${stage} frame ${frame}: below the text mean ${scene.mean.toFixed(3)}, largest ` +
-                        `${scene.largest}, ${(100 * scene.share).toFixed(3)}% off, ` +
-                        `${(100 * scene.patches).toFixed(3)}% in patches; text band mean ` +
-                        `${text.mean.toFixed(2)}, ${(100 * text.share).toFixed(1)}% off`);
-            console.log(report[report.length - 1]);
-            assert.ok(scene.mean < sceneMean && scene.patches < scenePatches, report[report.length - 1]);
-            assert.ok(text.mean < textMean && text.share < textShare, report[report.length - 1]);
+            const compared = web.compareWithRecording(recorded, drawn, `${program} ${stage} frame ${frame}`);
+            console.log(compared.report);
+            assert.ok(compared.sceneMatches, compared.report);
+            assert.ok(compared.textMatches, compared.report);
         }
         assert.deepStrictEqual(said.errors, []);
         await page.close();

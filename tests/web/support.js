@@ -4,6 +4,8 @@
 // The web folder is TEASER_WEB_SITE; Chromium is the system's (/usr/bin/chromium), driven by
 // puppeteer-core, which downloads no browser of its own.
 "use strict";
+const {execFile} = require("child_process");
+const {promisify} = require("util");
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
@@ -189,6 +191,39 @@ function difference(a, b, top = 0, bottom = a.height) {
     return {mean: sum / (pixels * 3), largest, share: off / pixels, patches: patch / pixels};
 }
 
+// The native recorder's frames to hold a page's against: `program`_record plays `script` (lines of
+// "seconds key") at `width` x `height` on the fixed clock, dumping every `every`th frame into
+// DIR/recorded/frame_NNNNNN.ppm. Resolves to DIR, a fresh folder.
+async function record(program, width, height, script, every) {
+    const dir = fs.mkdtempSync(path.join(process.env.TEASER_WORK_DIR || os.tmpdir(), `web_${program}_`));
+    for (const folder of ["models", "sound"])
+        fs.symlinkSync(path.join(process.env.TEASER_BUILD_DIR, folder), path.join(dir, folder));
+    fs.writeFileSync(path.join(dir, "script.txt"), script.join("\n") + "\n");
+    await promisify(execFile)(path.join(process.env.TEASER_BUILD_DIR, `${program}_record`),
+                              ["--size", `${width}x${height}`, "--script", "script.txt", "--out", "show.mp4",
+                               "--dump-changes", "recorded", "--dump-every", String(every)],
+                              {cwd: dir, env: {...process.env, SDL_AUDIODRIVER: "dummy"}, maxBuffer: 64 << 20});
+    return dir;
+}
+
+// A page's picture against the recorder's. Below the band of the overlay's text (the top eighth) the
+// pictures must be all but equal; in the band the page draws the glyphs of another font, so only
+// their place is held loosely. Measured in headless Chromium: below the text band a mean difference
+// of a channel of at most 0.35 and no patch of differing pixels; in the band a mean of at most 9.2
+// with 7.4% of its pixels off. A blur of 0.8 times its strength gives 25 and 27% in patches below
+// the band.
+const sceneMean = 1.0, scenePatches = 0.001, textMean = 20, textShare = 0.15;
+function compareWithRecording(recorded, drawn, what) {
+    const band = recorded.height / 8;
+    const scene = difference(recorded, drawn, band, recorded.height);
+    const text = difference(recorded, drawn, 0, band);
+    const report = `${what}: below the text mean ${scene.mean.toFixed(3)}, largest ${scene.largest}, ` +
+                   `${(100 * scene.share).toFixed(3)}% off, ${(100 * scene.patches).toFixed(3)}% in patches; ` +
+                   `text band mean ${text.mean.toFixed(2)}, ${(100 * text.share).toFixed(1)}% off`;
+    return {report, sceneMatches: scene.mean < sceneMean && scene.patches < scenePatches,
+            textMatches: text.mean < textMean && text.share < textShare};
+}
+
 function luma(p, x, y) {
     const i = (y * p.width + x) * 3;
     return (p.rgb[i] * 299 + p.rgb[i + 1] * 587 + p.rgb[i + 2] * 114) / 1000;
@@ -212,4 +247,5 @@ process.on("exit", () => {
 });
 
 module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma,
+                  record, compareWithRecording,
                   phonePortrait, phoneLandscape, countTrustedKeys, soundState};
