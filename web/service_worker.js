@@ -2,10 +2,9 @@
 // cache per build, filled and checked before the build takes over, and the page's requests for
 // them answered from it. The web build writes the build's id and its files with their SHA-256
 // into this file (web/service_worker.cmake), so a new build is a new worker: it fetches its own
-// files, and an old pack is never served with a new program.
-//
-// A new build's worker waits while pages of the build before it play; a page that starts tells it
-// to take over, before it downloads anything (page/offline.js). Its cache then replaces the old.
+// files, takes over once it has them all, and deletes the build before's cache. Each file it
+// serves names its build (X-Teaser-Build), so that a page whose downloads straddle a change of
+// build loads again rather than play an old pack with a new program (page/loader.js).
 "use strict";
 
 const build = "@TEASER_BUILD_ID@";
@@ -34,22 +33,21 @@ async function keep(cache, name) {
     if (hex(await crypto.subtle.digest("SHA-256", bytes)) !== files[name])
         throw new Error(`${name} on the host is not the one of build ${build}`);
     await cache.put(name, new Response(bytes, {headers: {"Content-Type": typeOf(name),
-                                                         "Content-Length": String(bytes.byteLength)}}));
+                                                         "Content-Length": String(bytes.byteLength),
+                                                         "X-Teaser-Build": build}}));
 }
 
-// Fails, and the build before stays in charge, unless every file has come.
+// Fails, and the build before stays in charge, unless every file has come; then takes over at once
+// (the next page of the site is of this build).
 self.addEventListener("install", (event) => {
-    event.waitUntil(caches.open(cacheName).then((cache) => Promise.all(Object.keys(files).map((n) => keep(cache, n)))));
+    event.waitUntil(caches.open(cacheName)
+                        .then((cache) => Promise.all(Object.keys(files).map((n) => keep(cache, n))))
+                        .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
     event.waitUntil(caches.keys().then((names) => Promise.all(
         names.filter((n) => n.startsWith(cachePrefix) && n !== cacheName).map((n) => caches.delete(n)))));
-});
-
-self.addEventListener("message", (event) => {
-    if (event.data === "take over")
-        self.skipWaiting();
 });
 
 // The site's files come from the cache (the page's address with its settings is index.html);

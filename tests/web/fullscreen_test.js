@@ -47,10 +47,11 @@ web.test("Yes to the question: full screen, the show's window at the screen's si
     await page.waitForFunction((w, h) => Module.ccall("teaser_window_width", "number", [], []) === w &&
                                Module.ccall("teaser_window_height", "number", [], []) === h,
                                {timeout: 60000, polling: 50}, ...want);
-    await web.runTo(page, 449);
-    assert.strictEqual(await web.call(page, "teaser_stage", "string"), "WaitingForD");
+    await web.runTo(page, 30);
+    assert.strictEqual(await web.call(page, "teaser_stage", "string"), "TitlesFlying");
     assert.deepStrictEqual(await sizes(page), {window: want, canvas: want});
-    // The show drew to the window's size: its title picture reaches all four corners.
+    // The show drew to the window's size: its title picture reaches all four corners (the window is
+    // wider than 800, so a show still at 800 x 600 would leave the right ones black).
     const full = await web.picture(page);
     for (const [right, top] of [[false, false], [true, false], [false, true], [true, true]])
         assert.ok(litShare(full, right, top) > 0.5,
@@ -61,7 +62,7 @@ web.test("Yes to the question: full screen, the show's window at the screen's si
 
     await page.evaluate(() => document.exitFullscreen());
     await page.waitForFunction("document.fullscreenElement === null", {timeout: 30000});
-    await web.runTo(page, 451);
+    await web.runTo(page, 32);
     assert.deepStrictEqual(await sizes(page), {window: [800, 600], canvas: [800, 600]}, "the window's size again");
     assert.deepStrictEqual(said.errors, []);
     await page.close();

@@ -64,7 +64,7 @@ web.test("after one visit the show plays with no network: the question, the titl
     await page.close();
 });
 
-web.test("a new build replaces the kept one: its worker takes over, the page loads as the new build, the old cache goes",
+web.test("a new build replaces the kept one: its worker keeps the new files and takes over, the old cache goes",
          async () => {
     // A copy of the site that the test changes as a new build would.
     const dir = fs.mkdtempSync(path.join(process.env.TEASER_WORK_DIR || os.tmpdir(), "web_new_build_"));
@@ -80,15 +80,14 @@ web.test("a new build replaces the kept one: its worker takes over, the page loa
         fs.appendFileSync(path.join(dir, "page", "ui.js"), "\nwindow.teaserNextBuild = true;\n");
         execFileSync("cmake", [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(__dirname, "../../web/service_worker.js")}`,
                                "-P", path.join(__dirname, "../../web/service_worker.cmake")], {stdio: "ignore"});
-        // On the next visit the browser finds the new worker, which keeps the new build and waits
-        // while the old build's page plays.
+        // On the next visit the browser finds the new worker, which keeps the new build's files and
+        // takes over once it has them all, deleting the old build's cache.
         await page.reload({waitUntil: "load"});
-        await page.waitForFunction(async () => {
-            const registration = await navigator.serviceWorker.getRegistration();
-            return !!(registration && registration.waiting);
-        }, {timeout: 120000, polling: 100});
-        assert.ok(!(await page.evaluate("window.teaserNextBuild")), "the old build's page plays on");
-        // The visit after: the page has the new build take over and loads again as it.
+        await page.waitForFunction(async (gone) => {
+            const names = await caches.keys();
+            return names.length === 1 && names[0] !== gone;
+        }, {timeout: 120000, polling: 100}, old[0]);
+        // The visit after is the new build's.
         await page.reload({waitUntil: "load"});
         await page.waitForFunction("window.teaserNextBuild === true && window.teaserReady === true", {timeout: 120000});
         const now = await keptBuild(page);

@@ -5,7 +5,7 @@
 // through the page's life (lifecycle.js).
 import {fitPicture} from "./fit.js";
 import {wantFullScreen, watchWindowSize} from "./window_size.js";
-import {keepForOffline, takeNewerBuild} from "./offline.js";
+import {keepForOffline} from "./offline.js";
 import {setUpControls, enableControls} from "./controls.js";
 import {downloadFiles, runScript} from "./loader.js";
 import {resumeSound, soundOpened, soundWanted, stopSound, watchVisibility} from "./lifecycle.js";
@@ -97,14 +97,12 @@ function ended(code) {
     }
 }
 
-async function start() {
+function start() {
     // Without WebGL 2 the show cannot draw: say so instead of showing a blank canvas.
     if (!document.createElement("canvas").getContext("webgl2")) {
         problem("This browser has no WebGL 2, which the show draws with. Try a current Chrome, Firefox or Safari.");
         return;
     }
-    if (await takeNewerBuild())
-        return;
     const settings = readSettings();
     document.getElementById("yes").addEventListener("click", () => answer(true));
     document.getElementById("no").addEventListener("click", () => answer(false));
