@@ -43,7 +43,7 @@ web.test("after one visit the show plays with no network: the question, the titl
     const fromNetwork = [];
     page.on("response", (r) => { if (!r.fromServiceWorker()) fromNetwork.push(r.url()); });
     page.on("requestfailed", (r) => fromNetwork.push(r.url() + " (failed)"));
-    await page.reload({waitUntil: "load"});
+    await page.reload({waitUntil: "load", timeout: 120000});
     await web.startShow(page);
     // The download's progress, counted from the kept files as from the network: all of them.
     const total = ["teaser.data", "teaser.data.js", "teaser.js", "teaser.wasm"].reduce(
@@ -82,13 +82,13 @@ web.test("a new build replaces the kept one: its worker keeps the new files and 
                                "-P", path.join(__dirname, "../../web/service_worker.cmake")], {stdio: "ignore"});
         // On the next visit the browser finds the new worker, which keeps the new build's files and
         // takes over once it has them all, deleting the old build's cache.
-        await page.reload({waitUntil: "load"});
+        await page.reload({waitUntil: "load", timeout: 120000});
         await page.waitForFunction(async (gone) => {
             const names = await caches.keys();
             return names.length === 1 && names[0] !== gone;
         }, {timeout: 120000, polling: 100}, old[0]);
         // The visit after is the new build's.
-        await page.reload({waitUntil: "load"});
+        await page.reload({waitUntil: "load", timeout: 120000});
         await page.waitForFunction("window.teaserNextBuild === true && window.teaserReady === true", {timeout: 120000});
         const now = await keptBuild(page);
         assert.strictEqual(now.length, 1, `one build kept: ${now}`);

@@ -84,7 +84,8 @@ async function open(browser, server, query, before) {
     page.on("pageerror", (error) => said.errors.push(String(error)));
     if (before) await before(page);
     const port = server.address().port;
-    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load"});
+    // A busy machine may take longer than puppeteer's 30 s to load a page.
+    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load", timeout: 120000});
     return {page, said};
 }
 
