@@ -17,6 +17,10 @@ namespace gl11 {
 bool start(int width, int height, bool accumulation, std::string& error);
 int windowWidth();
 int windowHeight();
+// The window takes a new size, as a window's buffers do when the window is resized: the colour,
+// depth and stencil buffers (and the accumulation buffer) are made again at that size, cleared.
+// Nothing when the size is the same. False with `error` when the buffers cannot be made.
+bool resizeWindow(int width, int height, std::string& error);
 
 // One glyph of a bitmap font, in pixels: its place in the atlas, its size, its origin (the raster
 // position's offset from the glyph's lower left corner) and how far it moves the raster position on.

@@ -207,6 +207,24 @@ bool start(int width, int height, bool accumulation, std::string& error) {
     return true;
 }
 
+bool resizeWindow(int width, int height, std::string& error) {
+    Context& c = theContext;
+    if (width == c.width && height == c.height)
+        return true;
+    glDeleteFramebuffers(1, &c.windowFramebuffer);
+    glDeleteTextures(1, &c.windowColor);
+    glDeleteRenderbuffers(1, &c.windowDepthStencil);
+    c.width = width;
+    c.height = height;
+    if (!makeWindowBuffers(c, error))
+        return false;
+    if (c.accumulation && !startAccumulation()) {
+        error = "the accumulation buffer cannot be made at " + std::to_string(width) + " x " + std::to_string(height);
+        return false;
+    }
+    return true;
+}
+
 int windowWidth() { return theContext.width; }
 int windowHeight() { return theContext.height; }
 

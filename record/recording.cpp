@@ -298,11 +298,12 @@ void Recording::finish() {
         frameCount * static_cast<uint64_t>(music.rate) / static_cast<uint64_t>(options.fps);
     if (!writeLoopedWav(files.wav, music, soundFrames, error))
         failRecording(error);
+    // -nostdin: ffmpeg would read keys from the recorder's input, and fail where that is a terminal
+    // it may not read (a build in a background job).
     const std::vector<std::string> mux = {
-        "ffmpeg", "-hide_banner", "-loglevel",    "error", "-y",   "-i",        files.silentVideo,
-        "-i",     files.wav,      "-map",         "0:v",   "-map", "1:a",       "-c:v",
-        "copy",   "-c:a",         "aac",          "-b:a",  "192k", "-movflags", "+faststart",
-        "-f",     "mp4",          files.videoPart};
+        "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", files.silentVideo, "-i", files.wav,
+        "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart",
+        "-f", "mp4", files.videoPart};
     if (!runToEnd(mux, error))
         failRecording("adding the sound failed: " + error);
     std::remove(files.silentVideo.c_str());

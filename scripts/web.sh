@@ -4,7 +4,8 @@
 # The folder ($BUILD_DIR/web/site) holds the page, both programs as WebAssembly with their
 # JavaScript, and the asset pack as one data file: any static web server can serve it. This script
 # serves it on 127.0.0.1 and prints the address; WEB_PORT sets the port (8080), and WEB_SERVE=0
-# only builds. The asset pack and the overlay's font come from the native build in $BUILD_DIR.
+# only builds. The asset pack, the overlay's font, the icons and the preview picture come from the
+# native build in $BUILD_DIR.
 set -euo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -18,7 +19,7 @@ web_build() {
     if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
         configure -DTEASER_BUILD_TESTS=OFF -DTEASER_BUILD_BENCH=OFF
     fi
-    build asset_pack overlay_font program_icons
+    build asset_pack overlay_font program_icons title_picture
     say "configuring the web build in $WEB_DIR"
     # emcc's link step runs node tools that look for Debian's node modules on NODE_PATH; emcmake's
     # own emulator flag is one this node refuses.

@@ -9,6 +9,8 @@
 // by one frame interval per animation frame, as the recorder's clock does, and holds the loading
 // screen for holdLoading frames, so that frame n shows what the recorder's frame n shows; bench
 // times the drive's frames instead of playing the show (bench/).
+// The window has the settings' size (800 x 600) until the page asks for another (Module.windowSize, in
+// full screen: page/window_size.js); the show is reshaped at each change, as GLUT's reshape does.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -61,6 +63,15 @@ EM_JS(int, teaser_setting_string, (const char* name, char* out, int size), {
     return 1;
 });
 EM_JS(int, teaser_answered, (), { return Module.answered ? 1 : 0; });
+// The window's size the page asks for (page/window_size.js: full screen's); 0 when it asks for none.
+EM_JS(int, teaser_wanted_window, (int* width, int* height), {
+    var size = Module.windowSize;
+    if (!size || !(size.width > 0) || !(size.height > 0))
+        return 0;
+    HEAP32[width >> 2] = size.width | 0;
+    HEAP32[height >> 2] = size.height | 0;
+    return 1;
+});
 EM_JS(int, teaser_frame_limit, (), {
     return Module.frameLimit === undefined ? -1 : Module.frameLimit;
 });
@@ -143,6 +154,25 @@ EM_BOOL onKeyPress(int, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
+// The window takes the size the page asks for, or else the settings' again, as a native window
+// takes the screen's size in full screen and its own when it leaves: the canvas and the layer's
+// buffers at that size, and the show's own reshape.
+bool followWindowSize() {
+    int width = settings.width, height = settings.height;
+    teaser_wanted_window(&width, &height);
+    if (width == gl11::windowWidth() && height == gl11::windowHeight())
+        return true;
+    std::string error;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    if (!gl11::resizeWindow(width, height, error)) {
+        teaser_page_failed(("The show's window cannot take the size " + std::to_string(width) + " x " +
+                            std::to_string(height) + ": " + error).c_str());
+        return false;
+    }
+    show::resize(width, height);
+    return true;
+}
+
 void startShow() {
     show::start();
     show::resize(settings.width, settings.height);
@@ -192,6 +222,11 @@ void frame() {
         // The title's picture may have ended the show already (the exit hook stopped the loop).
         if (ended)
             return;
+    }
+    if (!followWindowSize()) {
+        ended = true;
+        emscripten_cancel_main_loop();
+        return;
     }
     if (settings.fixedClock) {
         // A test may stop the show at a frame to read it back.

@@ -6,7 +6,9 @@
 # WebGL 2, and the web's twins (*_web.cpp, *_steps.cpp) for the native ones. This file adds the
 # programs: web/main_web.cpp, the page's driver of the show, for app/main.cpp.
 # The asset pack and the overlay's font come from a native build (TEASER_PACK_DIR), packed into one
-# data file that both programs' pages preload; the page's icons are that build's menu icons.
+# data file that both programs' pages preload; the page's icons are that build's menu icons, and its
+# preview picture the title screen as that build's recorder draws it (web/title_picture.cmake).
+# service_worker.js keeps the site for play without a network (web/service_worker.cmake).
 
 set(TEASER_PACK_DIR "" CACHE PATH "A native build directory that holds models/, sound/ and fonts/")
 if(NOT EXISTS "${TEASER_PACK_DIR}/models" OR NOT EXISTS "${TEASER_PACK_DIR}/fonts/overlay18.bmp")
@@ -64,8 +66,14 @@ add_custom_command(OUTPUT ${web_data} ${web_site}/teaser.data.js
     COMMENT "Packing the asset pack for the page (teaser.data)"
     VERBATIM)
 # The page itself, hand-written: the one page serves both programs (?variant=accum); its scripts and
-# style by role in page/.
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html COPYONLY)
+# style by role in page/. A shared link's preview picture must be named by its full address for
+# some sites that show previews: TEASER_WEB_ADDRESS, the address the site is served at, gives it.
+set(TEASER_WEB_ADDRESS "" CACHE STRING "The address the site is served at (https://host/path/), for the preview picture's link")
+if(TEASER_WEB_ADDRESS AND NOT TEASER_WEB_ADDRESS MATCHES "/$")
+    string(APPEND TEASER_WEB_ADDRESS "/")
+endif()
+set(preview_picture "${TEASER_WEB_ADDRESS}title.jpg")
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html @ONLY)
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page/*)
 # The tools' worker lies beside the tools' module, which it loads by a relative name.
 set(check_worker ${CMAKE_CURRENT_SOURCE_DIR}/web/page/check_worker.js)
@@ -75,15 +83,48 @@ foreach(page_file IN LISTS web_page_files)
     get_filename_component(name ${page_file} NAME)
     configure_file(${page_file} ${web_site}/page/${name} COPYONLY)
 endforeach()
-# The programs' icons, as the native build draws them for the menu entries (target program_icons).
+# The programs' icons, as the native build draws them for the menu entries (target program_icons),
+# and each program's web app manifest, which names them for a phone's home screen.
 foreach(program teaser teaser_accum)
-    foreach(size 48 128)
+    set(manifest_icons "")
+    foreach(size 48 128 192)
         set(icon ${TEASER_PACK_DIR}/icons/hicolor/${size}x${size}/apps/${program}.png)
         if(EXISTS ${icon})
             configure_file(${icon} ${web_site}/icons/${program}-${size}.png COPYONLY)
+            if(manifest_icons)
+                string(APPEND manifest_icons ",\n")
+            endif()
+            string(APPEND manifest_icons
+                "    {\"src\": \"icons/${program}-${size}.png\", \"sizes\": \"${size}x${size}\", \"type\": \"image/png\"}")
         else()
             message(WARNING "${icon} is missing (target program_icons of the native build): the page has no icon")
         endif()
     endforeach()
+    set(manifest_program ${program})
+    if(program STREQUAL "teaser")
+        set(manifest_start "")
+    else()
+        set(manifest_start "?variant=accum")
+    endif()
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/app.webmanifest ${web_site}/${program}.webmanifest @ONLY)
 endforeach()
+# The preview picture: the title screen, as the native recorder draws it (target title_picture).
+set(title_picture ${TEASER_PACK_DIR}/web_preview/title.jpg)
+if(EXISTS ${title_picture})
+    configure_file(${title_picture} ${web_site}/title.jpg COPYONLY)
+else()
+    message(WARNING "${title_picture} is missing (target title_picture of the native build): a shared link has no picture")
+endif()
 add_custom_target(web_data ALL DEPENDS ${web_data})
+
+# Last, once everything else is in the site: the service worker that keeps this build's files for
+# play without a network, with the build's id and its files' hashes written in. It runs on every
+# build (hashing a few megabytes) and rewrites the worker only when a file has changed.
+get_property(site_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+add_custom_target(web_service_worker ALL
+    COMMAND ${CMAKE_COMMAND} -DSITE=${web_site} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.js
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+    COMMENT "Writing the service worker with the site's files (service_worker.js)"
+    VERBATIM)
+# After every target that puts files in the site.
+add_dependencies(web_service_worker ${site_targets})

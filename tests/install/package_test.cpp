@@ -25,7 +25,7 @@ using installtest::shellQuoted;
 
 const std::set<std::string> shippedPrograms = {
     "teaser", "teaser_accum", "teaser_record", "teaser_accum_record", "teaser-inspect", "teaser-check"};
-const int iconSizes[] = {48, 128};
+const int iconSizes[] = {48, 128, 192};
 
 struct Entry {
     std::string mode; // as ls shows it, e.g. "-rwxr-xr-x"

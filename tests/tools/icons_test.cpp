@@ -67,6 +67,8 @@ const IconCase iconCases[] = {
     {"Teaser128", "teaser", 128},
     {"TeaserAccum48", "teaser_accum", 48},
     {"TeaserAccum128", "teaser_accum", 128}, // its pixel rows need two stored blocks
+    {"Teaser192", "teaser", 192},             // the web page's home-screen icon
+    {"TeaserAccum192", "teaser_accum", 192},
 };
 
 class Icon : public ::testing::TestWithParam<IconCase> {};
@@ -138,7 +140,7 @@ TEST(IconBlur, TeaserSmearsAndTeaserAccumEchoes) {
 TEST(Icons, AreTheSameBytesOnEveryRunAndInTheBuild) {
     const pack::Files first = pack::programIcons();
     const pack::Files second = pack::programIcons();
-    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(first.size(), 6u);
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].bytes, second[i].bytes) << first[i].path;
         // What the build wrote for the install (make_icons).

@@ -1,5 +1,6 @@
 // tests/web/phone_test.js -- the page on an emulated phone, by touch alone: the whole show played
-// with taps on the key controls, the picture fitted upright and sideways with every control in
+// with taps on the key controls (the titles, the drive, its shadows, the synchronisation, the
+// camera run and the end), the picture fitted upright and sideways with every control in
 // view, and on a desktop the key controls behind their Keys button, next to a working keyboard.
 "use strict";
 const assert = require("assert");
@@ -52,7 +53,7 @@ function assertFits(l, what) {
 
 const everyKey = ["d", "Escape", "0", "b", "c", "h", "l", "m", "o", "p", "s", "t"];
 
-web.test("on a phone, by touch alone: the question, d, the drive, s, Escape and the end with the music stopped",
+web.test("on a phone, by touch alone: the question, d, the drive, s, d, the camera run, Escape and the end with the music stopped",
          async () => {
     const {page, said} = await web.open(browser, server, "fixedClock=1&size=320x240", async (p) => {
         await p.setViewport(web.phonePortrait);
@@ -108,6 +109,15 @@ web.test("on a phone, by touch alone: the question, d, the drive, s, Escape and 
     };
     assert.ok(darker(shadowed, unshadowed) > 100, `a tap on s: ${darker(shadowed, unshadowed)} shadowed pixels lit`);
     assert.ok(darker(shadowedAgain, unshadowed) > 100, `another: ${darker(shadowedAgain, unshadowed)} in shadow again`);
+
+    // d again: the riders are taken off the street and restarted together, and the camera's run
+    // follows (on this clock it pans in at frame 1842: the recorder's states for d at frame 962).
+    await page.tap('#keys button[data-key="d"]');
+    await web.runTo(page, ++frame);
+    assert.strictEqual(await web.call(page, "teaser_stage", "string"), "Synchronising", "a second tap on d");
+    frame = 1860;
+    await web.runTo(page, frame);
+    assert.strictEqual(await web.call(page, "teaser_stage", "string"), "CameraRun", "then the camera run");
 
     await page.tap('#keys button[data-key="Escape"]');
     await web.runTo(page, ++frame);

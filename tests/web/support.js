@@ -17,7 +17,8 @@ if (!site || !fs.existsSync(path.join(site, "index.html")))
     throw new Error("TEASER_WEB_SITE must name the web folder (scripts/web.sh builds it)");
 
 const types = {".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-               ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json"};
+               ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
+               ".webmanifest": "application/manifest+json", ".jpg": "image/jpeg"};
 
 // Serves `root` on 127.0.0.1 on a port of the system's choice; `leaveOut` lists files to answer
 // with 404, as a host that lacks them would, and `cut` files whose transfer breaks off after its
@@ -85,7 +86,8 @@ async function open(browser, server, query, before) {
     page.on("pageerror", (error) => said.errors.push(String(error)));
     if (before) await before(page);
     const port = server.address().port;
-    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load"});
+    // A busy machine may take longer than puppeteer's 30 s to load a page.
+    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load", timeout: 120000});
     return {page, said};
 }
 

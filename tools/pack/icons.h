@@ -20,8 +20,9 @@ struct ProgramIcon {
 constexpr ProgramIcon programIconTable[] = {{"teaser", IconBlur::Feedback},
                                             {"teaser_accum", IconBlur::Accumulation}};
 
-// 48 x 48 is the size every desktop finds in the hicolor theme; 128 x 128 serves large views.
-constexpr int iconSizes[] = {48, 128};
+// 48 x 48 is the size every desktop finds in the hicolor theme; 128 x 128 serves large views; 192 x
+// 192 is what a phone asks of a web page to put on its home screen.
+constexpr int iconSizes[] = {48, 128, 192};
 
 // One icon, `size` pixels square, transparent outside its rounded square. Ends the tool (failTool)
 // when the titles' font (DejaVu Sans Bold) is not installed.

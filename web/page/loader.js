@@ -1,7 +1,8 @@
 // web/page/loader.js -- the show's files downloaded with their progress: the asset pack (teaser.data,
 // with its loader teaser.data.js) and the program (<program>.js and .wasm). The status line counts
 // the bytes of all of them; a file that fails names itself and why, and a retry fetches it again
-// (the files that came stay). Once all have come, the pack's loader gets the pack from memory and the
+// (the files that came stay); files from the offline copy (page/offline.js) must all be of one
+// build. Once all have come, the pack's loader gets the pack from memory and the
 // program its WebAssembly, so nothing is downloaded twice.
 import {say, problem, clearProblem} from "./ui.js";
 
@@ -44,7 +45,7 @@ async function fetchCounted(file, changed) {
         at += chunk.length;
     }
     file.total = file.loaded;
-    return {bytes: bytes.buffer};
+    return {bytes: bytes.buffer, build: response.headers.get("X-Teaser-Build") || ""};
 }
 
 // Downloads `names`; `done(files)` gets them by name ({name: ArrayBuffer}) once all have come.
@@ -83,9 +84,17 @@ export function downloadFiles(names, done) {
                 return;
             }
             file.bytes = result.bytes;
+            file.build = result.build;
             report();
             if (!finished && files.every((f) => f.bytes)) {
                 finished = true;
+                // Files kept offline name their build: a new build that took over during the
+                // downloads must not give a program another build's pack. The page loads again,
+                // all of it from the new build.
+                if (new Set(files.map((f) => f.build).filter((b) => b)).size > 1) {
+                    location.reload();
+                    return;
+                }
                 const byName = {};
                 for (const f of files) {
                     byName[f.name] = f.bytes;

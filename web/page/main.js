@@ -1,8 +1,11 @@
 // web/page/main.js -- the page's start: its settings from the address, the full-screen question, the
 // program's Module with the page's answers to what the program tells it, and the page's parts: the
-// picture's fit (fit.js), the key controls (controls.js), the downloads (loader.js) and the music
+// picture's fit (fit.js), the show's window size (window_size.js), the key controls (controls.js),
+// the downloads (loader.js), the show kept for play without a network (offline.js) and the music
 // through the page's life (lifecycle.js).
 import {fitPicture} from "./fit.js";
+import {wantFullScreen, watchWindowSize} from "./window_size.js";
+import {keepForOffline} from "./offline.js";
 import {setUpControls, enableControls} from "./controls.js";
 import {downloadFiles, runScript} from "./loader.js";
 import {resumeSound, soundOpened, soundWanted, stopSound, watchVisibility} from "./lifecycle.js";
@@ -18,6 +21,8 @@ if (program !== "teaser") {
     document.title = document.title.replace(/^teaser/, program);
     for (const link of document.querySelectorAll("link[rel~='icon'], link[rel='apple-touch-icon']"))
         link.href = link.getAttribute("href").replace("teaser-", program + "-");
+    const manifest = document.querySelector("link[rel='manifest']");
+    manifest.href = manifest.getAttribute("href").replace("teaser.", program + ".");
 }
 
 document.getElementById("consoleButton").addEventListener("click", toggleConsole);
@@ -25,6 +30,7 @@ window.addEventListener("error", (event) => {
     problem("The show could not be loaded: " + (event.message || "an error in the page"));
 });
 fitPicture();
+watchWindowSize();
 setUpControls(resumeSound);
 watchVisibility();
 
@@ -48,10 +54,12 @@ function readSettings() {
     return settings;
 }
 
-// Full screen takes the whole page, so that the key controls stay in view with the picture. Browsers
-// keep Escape for leaving it; where the Keyboard Lock API exists, Escape goes to the show instead
-// (the browser then leaves full screen when Escape is held down).
+// Full screen takes the whole page, so that the key controls stay in view with the picture, and the
+// show's window takes the screen's room (window_size.js). Browsers keep Escape for leaving it;
+// where the Keyboard Lock API exists, Escape goes to the show instead (the browser then leaves full
+// screen when Escape is held down).
 function enterFullScreen() {
+    wantFullScreen();
     const page = document.documentElement;
     if (!page.requestFullscreen)
         return;
@@ -126,6 +134,8 @@ function start() {
             } else {
                 showBox("question");
                 say("Answer the question to start.");
+                // While the viewer reads the question (a measurement is left alone).
+                keepForOffline();
             }
         },
         onSoundOpened: soundOpened,
