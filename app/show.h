@@ -31,6 +31,10 @@ constexpr bool isDrive(Stage stage) {
 // Once, after the window exists: runs the set-up, initApplication (show_gl.cpp): the data
 // directory, the music, the title light, the title screen and its GL state.
 void start();
+// For a driver that waits for the viewer before the show starts (the page's question): the set-up
+// but the music, ahead of start(), which then only starts the music. The titles move one step a
+// drawn frame, so nothing of the show runs before start().
+void prepare();
 // The window's size in pixels: the viewport and the projection of the screen shown now. Drivers
 // call it once before the first frame (GLUT does, through the reshape callback) and on every
 // resize.

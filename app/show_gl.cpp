@@ -20,6 +20,7 @@ namespace {
 
 Frame last;
 uint64_t drawn = 0;
+bool prepared = false;
 
 // The show's set-up, once, after the window exists: the data directory, the music, the title
 // light, the title screen with the scene loader, the title GL state.
@@ -34,7 +35,20 @@ void initApplication() {
 
 } // namespace
 
-void start() { initApplication(); }
+void prepare() {
+    platform::chooseDataDirectory();
+    setScreenLight();
+    titleScreen = new TitleScreen(sceneLoader());
+    setScreenGlState();
+    prepared = true;
+}
+
+void start() {
+    if (prepared)
+        startMusic();
+    else
+        initApplication();
+}
 
 void resize(int width, int height) { applyWindowSize(width, height); }
 

@@ -12,9 +12,10 @@
 #
 # With WEB_SITE naming the web folder (scripts/web.sh builds it) and NODE_PATH reaching
 # puppeteer-core, the web page's drive frames in headless Chromium (bench/web_bench.js) join each
-# round, rows all and bare, as do the checker's runs in the page's worker on the same pack (and the
-# page's reading and checking of it as a dropped folder, where the page offers that to its tests;
-# bench/check_bench.js), and the folder's download sizes are printed.
+# round, rows all and bare, with the page's start (the question, the title's first picture after the
+# answer, the longest frame of the stepped loading), as do the checker's runs in the page's worker on
+# the same pack (and the page's reading and checking of it as a dropped folder, where the page offers
+# that to its tests; bench/check_bench.js), and the folder's download sizes are printed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROUNDS=${ROUNDS:-3}
@@ -60,6 +61,11 @@ for round in $(seq "$ROUNDS"); do
                     { echo "show_bench: web_bench.js $program $row failed" >&2; exit 1; }
                 values "$work/out" frame_ms >>"$work/web.$program.$row.frames"
                 values "$work/out" load_ms >>"$work/web.load"
+            done
+            TEASER_WEB_SITE=$WEB_SITE node bench/web_bench.js startup "$program" >"$work/out" ||
+                { echo "show_bench: web_bench.js startup $program failed" >&2; exit 1; }
+            for key in question_ms title_ms loading_frame_ms; do
+                values "$work/out" "$key" >>"$work/web.$program.$key"
             done
         done
     fi
@@ -193,6 +199,19 @@ if [ -n "$WEB_SITE" ]; then
         done
     done
     echo "  scene loading in the page (ms): median, p95: $(stats "$work/web.load")"
+    echo
+    echo "The page's start in a new browser ($ROUNDS runs each, ms): median, largest. The question: from the"
+    echo "opening to the full-screen question in view. The title: from the answer (a second after the"
+    echo "question, once the show is ready) to the title's first picture. Loading: the longest frame while"
+    echo "the scene loads in steps after d"
+    printf '  %-13s %-16s %-16s %s\n' program question title "loading frame"
+    for program in "${PROGRAMS[@]}"; do
+        cells=()
+        for key in question_ms title_ms loading_frame_ms; do
+            cells+=("$(sort -n "$work/web.$program.$key" | awk '{a[NR]=$1} END {printf "%.0f %.0f", a[int((NR+1)/2)], a[NR]}')")
+        done
+        printf '  %-13s %-16s %-16s %s\n' "$program" "${cells[@]}"
+    done
     echo
     echo "The web folder's downloads (KB): as served, and gzip-compressed as a host may send them"
     for file in index.html teaser.js teaser.wasm teaser_accum.js teaser_accum.wasm teaser.data.js teaser.data; do

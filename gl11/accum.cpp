@@ -1,7 +1,10 @@
 // gl11/accum.cpp -- the accumulation buffer in two float colour buffers that take turns.
 //
 // Each glAccum operation is one pass over the window (inside the scissor box when the scissor test
-// is on): the pass reads the buffer written last and writes the other. The arithmetic is glAccum's,
+// is on): the pass reads the buffer written last and writes the other. A GL_MULT waits for the next
+// operation: a GL_ACCUM or GL_ADD in the same box takes the multiplication into its own pass,
+// with the same float steps in the same order (the product first, rounded, then the sum), so a
+// frame's blur costs two passes instead of three. The arithmetic is glAccum's,
 // in linear light: on the native programs' Mesa the window's colour buffer is sRGB-capable and its
 // accumulation buffer converts each colour read from sRGB and each colour returned to sRGB, so
 // GL_ACCUM decodes the frame's colours and GL_RETURN encodes the result, as there.
@@ -18,11 +21,13 @@ void main() {
 }
 )";
 
-// uOp: 0 accumulate, 1 load, 2 return, 3 multiply, 4 add (glAccum's operations in their order).
+// uOp: 0 accumulate, 1 load, 2 return, 3 multiply, 4 add (glAccum's operations in their order);
+// uMult: a pending GL_MULT's value, applied to the buffer first (1 when none).
 const char* const fragmentSource = R"(#version 300 es
 precision highp float;
 uniform int uOp;
 uniform float uValue;
+uniform float uMult;
 uniform sampler2D uAccum;
 uniform sampler2D uColor;
 out vec4 fragColor;
@@ -41,6 +46,8 @@ void main() {
     // Pixel for pixel: the buffers have the window's size.
     ivec2 at = ivec2(gl_FragCoord.xy);
     vec4 acc = texelFetch(uAccum, at, 0);
+    if (uMult != 1.0)
+        acc = acc * uMult;
     if (uOp == 0)
         fragColor = acc + uValue * decode(texelFetch(uColor, at, 0));
     else if (uOp == 1)
@@ -54,7 +61,7 @@ void main() {
 }
 )";
 
-GLint opLocation = -1, valueLocation = -1, accumLocation = -1, colorLocation = -1;
+GLint opLocation = -1, valueLocation = -1, multLocation = -1, accumLocation = -1, colorLocation = -1;
 
 void makeAccumBuffers(Context& c) {
     for (int i = 0; i < 2; ++i) {
@@ -70,24 +77,26 @@ void makeAccumBuffers(Context& c) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.accumTexture[i], 0);
     }
     glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
+    forgetFramebuffer();
     c.accumCurrent = 0;
     c.accumReady = false;
+    c.accumMultiply = PendingMultiply{};
 }
 
 // Both buffers to the clear value, inside the scissor box when the test is on; the colour mask
 // does not apply to the accumulation buffer.
 void clearBoth(Context& c) {
     const ServerState& s = c.state;
-    if (s.scissorTest) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    sendCapability(GL_SCISSOR_TEST, s.scissorTest);
+    if (s.scissorTest)
+        setScissor(s.scissor);
+    setColorMask({true, true, true, true});
+    if (!c.device.clearColor || *c.device.clearColor != s.clearAccum) {
+        glClearColor(s.clearAccum[0], s.clearAccum[1], s.clearAccum[2], s.clearAccum[3]);
+        c.device.clearColor = s.clearAccum;
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(s.clearAccum[0], s.clearAccum[1], s.clearAccum[2], s.clearAccum[3]);
     for (int i = 0; i < 2; ++i) {
-        glBindFramebuffer(GL_FRAMEBUFFER, c.accumFramebuffer[i]);
+        bindFramebuffer(c.accumFramebuffer[i]);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     c.accumReady = true;
@@ -103,6 +112,7 @@ bool startAccumulation() {
             return false;
         opLocation = glGetUniformLocation(c.accumProgram, "uOp");
         valueLocation = glGetUniformLocation(c.accumProgram, "uValue");
+        multLocation = glGetUniformLocation(c.accumProgram, "uMult");
         accumLocation = glGetUniformLocation(c.accumProgram, "uAccum");
         colorLocation = glGetUniformLocation(c.accumProgram, "uColor");
         const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -111,9 +121,9 @@ bool startAccumulation() {
         glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     }
     makeAccumBuffers(c);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.accumFramebuffer[0]);
+    bindFramebuffer(c.accumFramebuffer[0]);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
+    bindFramebuffer(c.windowFramebuffer);
     return complete;
 }
 
@@ -121,19 +131,108 @@ void clearAccumulation() {
     Context& c = context();
     if (!c.accumulation)
         return;
+    // A multiplication before a clear changes nothing the clear leaves, and the parts it leaves
+    // (outside a scissor box) still need it.
+    flushAccumMultiply();
     clearBoth(c);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
+    bindFramebuffer(c.windowFramebuffer);
 }
 
 void drawFullQuad() {
     Context& c = context();
-    glBindVertexArray(c.vertexArrayObject);
+    bindVertexArray(c.vertexArrayObject);
     glBindBuffer(GL_ARRAY_BUFFER, c.quadBuffer);
+    forgetAttributeLayout();
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     for (GLuint i = 1; i < 4; ++i)
         glDisableVertexAttribArray(i);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+namespace {
+
+// One pass of operation `code` with `value`, after multiplying the buffer by `mult`.
+void accumPass(int code, float value, float mult) {
+    Context& c = context();
+    const ServerState& s = c.state;
+    DeviceCache& d = c.device;
+    const int from = c.accumCurrent, to = 1 - c.accumCurrent;
+    bindFramebuffer(code == 2 ? c.windowFramebuffer : c.accumFramebuffer[to]);
+    setViewport({0, 0, c.width, c.height});
+    sendCapability(GL_DEPTH_TEST, false);
+    sendCapability(GL_STENCIL_TEST, false);
+    sendCapability(GL_BLEND, false);
+    sendCapability(GL_CULL_FACE, false);
+    sendCapability(GL_SCISSOR_TEST, s.scissorTest);
+    if (s.scissorTest)
+        setScissor(s.scissor);
+    setColorMask(code == 2 ? s.colorMask : std::array<bool, 4>{true, true, true, true});
+    useProgram(c.accumProgram);
+    if (!d.accumOp || *d.accumOp != code) {
+        glUniform1i(opLocation, code);
+        d.accumOp = code;
+    }
+    if (!d.accumValue || *d.accumValue != value) {
+        glUniform1f(valueLocation, value);
+        d.accumValue = value;
+    }
+    if (!d.accumMult || *d.accumMult != mult) {
+        glUniform1f(multLocation, mult);
+        d.accumMult = mult;
+    }
+    if (!d.accumSamplersSet) {
+        glUniform1i(accumLocation, 0);
+        glUniform1i(colorLocation, 1);
+        d.accumSamplersSet = true;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, c.accumTexture[from]);
+    // The window's colour buffer is read from only when it is not the one written: WebGL refuses a
+    // draw whose program could read the texture it writes, whether it reads it or not.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, code == 2 ? 0 : c.windowColor);
+    drawFullQuad();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (code != 2) {
+        // Outside the scissor box the buffer keeps what it had: copy that part over first.
+        if (s.scissorTest) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, c.accumFramebuffer[from]);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.accumFramebuffer[to]);
+            forgetFramebuffer();
+            sendCapability(GL_SCISSOR_TEST, false);
+            // Everything but the box: four bands.
+            const int x0 = s.scissor[0], y0 = s.scissor[1], x1 = x0 + s.scissor[2], y1 = y0 + s.scissor[3];
+            const int bands[4][4] = {{0, 0, c.width, y0}, {0, y1, c.width, c.height}, {0, y0, x0, y1},
+                                     {x1, y0, c.width, y1}};
+            for (const auto& b : bands)
+                if (b[2] > b[0] && b[3] > b[1])
+                    glBlitFramebuffer(b[0], b[1], b[2], b[3], b[0], b[1], b[2], b[3], GL_COLOR_BUFFER_BIT,
+                                      GL_NEAREST);
+        }
+        c.accumCurrent = to;
+    }
+    bindFramebuffer(c.windowFramebuffer);
+}
+
+}  // namespace
+
+void flushAccumMultiply() {
+    Context& c = context();
+    if (!c.accumMultiply.pending)
+        return;
+    // The multiplication in the box it was asked for.
+    ServerState& s = c.state;
+    const bool scissorTest = s.scissorTest;
+    const std::array<GLint, 4> scissor = s.scissor;
+    s.scissorTest = c.accumMultiply.scissorTest;
+    s.scissor = c.accumMultiply.scissor;
+    const float value = c.accumMultiply.value;
+    c.accumMultiply.pending = false;
+    accumPass(3, value, 1);
+    s.scissorTest = scissorTest;
+    s.scissor = scissor;
 }
 
 }  // namespace gl11
@@ -169,53 +268,26 @@ void gl11_Accum(GLenum op, GLfloat value) {
     if (!c.accumReady)
         gl11::clearAccumulation();
     const gl11::ServerState& s = c.state;
-    const int from = c.accumCurrent, to = 1 - c.accumCurrent;
-    glBindFramebuffer(GL_FRAMEBUFFER, code == 2 ? c.windowFramebuffer : c.accumFramebuffer[to]);
-    glViewport(0, 0, c.width, c.height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    if (s.scissorTest) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    gl11::PendingMultiply& pending = c.accumMultiply;
+    const bool sameBox = pending.pending && pending.scissorTest == s.scissorTest &&
+                         (!s.scissorTest || pending.scissor == s.scissor);
+    if (code == 3 && !pending.pending) {
+        pending = {true, value, s.scissorTest, s.scissor};
+        return;
     }
-    if (code == 2)
-        glColorMask(s.colorMask[0], s.colorMask[1], s.colorMask[2], s.colorMask[3]);
-    else
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glUseProgram(c.accumProgram);
-    glUniform1i(gl11::opLocation, code);
-    glUniform1f(gl11::valueLocation, value);
-    glUniform1i(gl11::accumLocation, 0);
-    glUniform1i(gl11::colorLocation, 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, c.accumTexture[from]);
-    // The window's colour buffer is read from only when it is not the one written: WebGL refuses a
-    // draw whose program could read the texture it writes, whether it reads it or not.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, code == 2 ? 0 : c.windowColor);
-    gl11::drawFullQuad();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glActiveTexture(GL_TEXTURE0);
-    if (code != 2) {
-        // Outside the scissor box the buffer keeps what it had: copy that part over first.
-        if (s.scissorTest) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, c.accumFramebuffer[from]);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.accumFramebuffer[to]);
-            glDisable(GL_SCISSOR_TEST);
-            // Everything but the box: four bands.
-            const int x0 = s.scissor[0], y0 = s.scissor[1], x1 = x0 + s.scissor[2], y1 = y0 + s.scissor[3];
-            const int bands[4][4] = {{0, 0, c.width, y0}, {0, y1, c.width, c.height}, {0, y0, x0, y1},
-                                     {x1, y0, c.width, y1}};
-            for (const auto& b : bands)
-                if (b[2] > b[0] && b[3] > b[1])
-                    glBlitFramebuffer(b[0], b[1], b[2], b[3], b[0], b[1], b[2], b[3], GL_COLOR_BUFFER_BIT,
-                                      GL_NEAREST);
-        }
-        c.accumCurrent = to;
+    // GL_ACCUM and GL_ADD, which write the buffer, take a multiplication of the same box into their
+    // pass; anything else runs it first (two multiplications are not one: their product rounds
+    // differently, and GL_RETURN leaves the buffer as it is).
+    if (pending.pending && !(sameBox && (code == 0 || code == 4)))
+        gl11::flushAccumMultiply();
+    if (code == 3) {
+        pending = {true, value, s.scissorTest, s.scissor};
+        return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
+    float mult = 1;
+    if (pending.pending) {
+        mult = pending.value;
+        pending.pending = false;
+    }
+    gl11::accumPass(code, value, mult);
 }

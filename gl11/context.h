@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "gl11/api.h"
@@ -142,8 +144,57 @@ struct DisplayList {
     std::vector<ListCommand> commands;
 };
 
+// What the layer last sent to OpenGL ES, so that a draw sends only what changed: WebGL checks and
+// forwards every call, and a frame repeats most of its state from draw to draw. An empty entry is
+// not known and is always sent. Everything the layer caches of the ES context lives here, and
+// forgetDeviceCache() empties it whenever the ES context may hold something else (a new context,
+// one rebuilt after a loss). Texture bindings are not cached: the texture calls bind directly.
+struct DeviceCache {
+    std::optional<bool> depthTest, cullFace, blend, stencilTest, scissorTest;
+    std::optional<GLenum> depthFunc, cullMode, frontFace;
+    std::optional<bool> depthMask;
+    std::optional<std::array<float, 2>> depthRange;
+    std::optional<std::tuple<GLenum, GLint, GLuint>> stencilFunc;
+    std::optional<std::array<GLenum, 3>> stencilOp;
+    std::optional<GLuint> stencilWriteMask;
+    std::optional<std::array<bool, 4>> colorMask;
+    std::optional<std::array<GLenum, 2>> blendFunc;
+    std::optional<std::array<GLint, 4>> viewport, scissor;
+    std::optional<std::array<float, 4>> clearColor;
+    std::optional<GLint> clearStencil;
+    std::optional<float> clearDepth;
+    // Bindings: GL_FRAMEBUFFER as a whole (a separate read or draw binding empties it), the program,
+    // the vertex array object.
+    std::optional<GLuint> framebuffer, program, vertexArray;
+    // The vertex array object's attributes as drawBuffer sets them: the buffer and which attributes
+    // come from it; and the constant values of the attributes.
+    std::optional<std::array<GLuint, 4>> attributeLayout;
+    std::optional<std::array<float, 4>> attributeValue[4];
+    // The drawing program's uniforms.
+    std::optional<Matrix> modelView, projection;
+    std::optional<std::array<int, 5>> switches;  // lighting, light 0, normalize, colour material, texture
+    std::optional<std::array<float, 4>> lightPosition, lightAmbient, lightDiffuse, sceneAmbient;
+    bool drawSamplerSet = false;
+    // The accumulation program's uniforms.
+    std::optional<int> accumOp;
+    std::optional<float> accumValue, accumMult;
+    bool accumSamplersSet = false;
+    // The glyph program's uniforms.
+    std::optional<std::array<float, 4>> glyphColor;
+    bool glyphSamplerSet = false;
+};
+
+// A glAccum(GL_MULT) not yet run: the next operation takes it into its own pass when it can.
+struct PendingMultiply {
+    bool pending = false;
+    float value = 1;
+    bool scissorTest = false;
+    std::array<GLint, 4> scissor = {0, 0, 0, 0};
+};
+
 struct Context {
     bool started = false;
+    DeviceCache device;
     ServerState state;
     ClientState client;
     std::vector<SavedServerState> attribStack;
@@ -165,6 +216,7 @@ struct Context {
     GLuint accumFramebuffer[2] = {0, 0}, accumTexture[2] = {0, 0};
     int accumCurrent = 0;
     bool accumReady = false;
+    PendingMultiply accumMultiply;
     // Drawing.
     GLuint program = 0, vertexArrayObject = 0, streamBuffer = 0;
     GLuint quadBuffer = 0, accumProgram = 0, glyphProgram = 0, glyphTexture = 0;
@@ -177,6 +229,23 @@ struct Context {
 
 Context& context();
 void setError(GLenum error);
+// Forgets what the layer knows of the ES context's state (DeviceCache): the next calls send it all.
+void forgetDeviceCache();
+// ES state calls that skip what the ES context already has (DeviceCache).
+void sendCapability(GLenum cap, bool on);
+void setViewport(const std::array<GLint, 4>& box);
+void setScissor(const std::array<GLint, 4>& box);
+void setColorMask(const std::array<bool, 4>& mask);
+void setDepthRange(float nearValue, float farValue);
+void bindFramebuffer(GLuint framebuffer);
+// After a glBindFramebuffer of GL_READ_FRAMEBUFFER or GL_DRAW_FRAMEBUFFER alone.
+void forgetFramebuffer();
+void useProgram(GLuint program);
+void bindVertexArray(GLuint arrayObject);
+// After attributes set outside drawBuffer (the accumulation quad, the glyphs).
+void forgetAttributeLayout();
+// Runs a pending glAccum(GL_MULT) as its own pass.
+void flushAccumMultiply();
 // Puts the ES state that the next draw, clear or copy needs: the window's framebuffer and the
 // emulated per-fragment state.
 void applyState();

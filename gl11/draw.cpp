@@ -3,6 +3,7 @@
 // a texture modulating the colour.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "gl11/context.h"
 
@@ -91,45 +92,78 @@ void normalMatrix(const Matrix& m, float out[9]) {
             out[column * 3 + row] = cof[row * 3 + column] / det;
 }
 
+// True (and `sent` takes the value) when the ES context may not hold `value` yet.
+template <class T> bool changed(std::optional<T>& sent, const T& value) {
+    if (sent && *sent == value)
+        return false;
+    sent = value;
+    return true;
+}
+
+// Sends the uniforms whose values the program does not hold yet.
 void setUniforms() {
     Context& c = context();
     const ServerState& s = c.state;
-    glUniformMatrix4fv(uniforms.modelView, 1, GL_FALSE, c.modelView.back().data());
-    glUniformMatrix4fv(uniforms.projection, 1, GL_FALSE, c.projection.back().data());
-    float normals[9];
-    normalMatrix(c.modelView.back(), normals);
-    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, normals);
-    glUniform1i(uniforms.lighting, s.lighting);
-    glUniform1i(uniforms.light0, s.light0);
-    glUniform1i(uniforms.normalize, s.normalize);
-    glUniform1i(uniforms.colorMaterial, s.colorMaterial);
-    glUniform4fv(uniforms.lightPosition, 1, s.lightPosition.data());
-    glUniform4fv(uniforms.lightAmbient, 1, s.lightAmbient.data());
-    glUniform4fv(uniforms.lightDiffuse, 1, s.lightDiffuse.data());
-    glUniform4fv(uniforms.sceneAmbient, 1, s.sceneAmbient.data());
-    glUniform1i(uniforms.texture, s.texture2D && s.boundTexture != 0);
-    glUniform1i(uniforms.sampler, 0);
+    DeviceCache& d = c.device;
+    if (changed(d.modelView, c.modelView.back())) {
+        glUniformMatrix4fv(uniforms.modelView, 1, GL_FALSE, c.modelView.back().data());
+        float normals[9];
+        normalMatrix(c.modelView.back(), normals);
+        glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, normals);
+    }
+    if (changed(d.projection, c.projection.back()))
+        glUniformMatrix4fv(uniforms.projection, 1, GL_FALSE, c.projection.back().data());
+    const std::array<int, 5> switches = {s.lighting, s.light0, s.normalize, s.colorMaterial,
+                                         s.texture2D && s.boundTexture != 0};
+    if (changed(d.switches, switches)) {
+        glUniform1i(uniforms.lighting, switches[0]);
+        glUniform1i(uniforms.light0, switches[1]);
+        glUniform1i(uniforms.normalize, switches[2]);
+        glUniform1i(uniforms.colorMaterial, switches[3]);
+        glUniform1i(uniforms.texture, switches[4]);
+    }
+    if (changed(d.lightPosition, s.lightPosition))
+        glUniform4fv(uniforms.lightPosition, 1, s.lightPosition.data());
+    if (changed(d.lightAmbient, s.lightAmbient))
+        glUniform4fv(uniforms.lightAmbient, 1, s.lightAmbient.data());
+    if (changed(d.lightDiffuse, s.lightDiffuse))
+        glUniform4fv(uniforms.lightDiffuse, 1, s.lightDiffuse.data());
+    if (changed(d.sceneAmbient, s.sceneAmbient))
+        glUniform4fv(uniforms.sceneAmbient, 1, s.sceneAmbient.data());
+    if (!d.drawSamplerSet) {
+        glUniform1i(uniforms.sampler, 0);
+        d.drawSamplerSet = true;
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.boundTexture);
 }
 
 // The vertex attributes from `buffer`; those the vertices lack take the current values.
 void setAttributes(GLuint buffer, bool hasNormal, bool hasColor, bool hasTexCoord) {
-    const ServerState& s = context().state;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    Context& c = context();
+    const ServerState& s = c.state;
+    DeviceCache& d = c.device;
+    const bool layoutChanged = changed(d.attributeLayout, std::array<GLuint, 4>{buffer, hasNormal, hasColor, hasTexCoord});
     const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    if (layoutChanged) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    }
     auto attribute = [&](GLuint index, bool present, GLint size, size_t offset, const float* current) {
         if (present) {
-            glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            if (layoutChanged) {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            }
         } else {
-            glDisableVertexAttribArray(index);
-            float value[4] = {0, 0, 0, 1};
+            if (layoutChanged)
+                glDisableVertexAttribArray(index);
+            std::array<float, 4> value = {0, 0, 0, 1};
             for (int i = 0; i < size; ++i)
-                value[i] = current[i];
-            glVertexAttrib4fv(index, value);
+                value[static_cast<size_t>(i)] = current[i];
+            if (changed(d.attributeValue[index], value))
+                glVertexAttrib4fv(index, value.data());
         }
     };
     attribute(1, hasNormal, 3, offsetof(Vertex, normal), s.normal.data());
@@ -275,8 +309,8 @@ void drawBuffer(GLenum mode, GLuint buffer, GLsizei count, bool hasNormal, bool 
     if (count <= 0)
         return;
     applyState();
-    glUseProgram(c.program);
-    glBindVertexArray(c.vertexArrayObject);
+    useProgram(c.program);
+    bindVertexArray(c.vertexArrayObject);
     setUniforms();
     setAttributes(buffer, hasNormal, hasColor, hasTexCoord);
     glDrawArrays(mode, 0, count);
@@ -429,6 +463,7 @@ void gl11_NewList(GLuint list, GLenum mode) {
     for (const gl11::ListCommand& old : c.lists[list]->commands)
         if (old.buffer)
             glDeleteBuffers(1, &old.buffer);
+    gl11::forgetAttributeLayout();  // a new buffer may take a deleted one's name
     c.lists[list]->commands.clear();
     c.compiling = list;
     c.compileModeNow = mode;
@@ -459,6 +494,7 @@ void gl11_DeleteLists(GLuint list, GLsizei range) {
         for (const gl11::ListCommand& command : c.lists[name]->commands)
             if (command.buffer)
                 glDeleteBuffers(1, &command.buffer);
+        gl11::forgetAttributeLayout();  // a new buffer may take a deleted one's name
         delete c.lists[name];
         c.lists[name] = nullptr;
     }

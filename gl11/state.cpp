@@ -1,7 +1,9 @@
 // gl11/state.cpp -- capabilities, per-fragment state, the attribute stacks, queries, the window's
 // buffers and their clearing, reading and swapping.
 #include <cstring>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "gl11/context.h"
 #include "gl11/gl11.h"
@@ -162,27 +164,111 @@ void setError(GLenum error) {
         theContext.error = error;
 }
 
+namespace {
+
+// True (and `sent` takes the value) when the ES context may not hold `value` yet.
+template <class T> bool changed(std::optional<T>& sent, const T& value) {
+    if (sent && *sent == value)
+        return false;
+    sent = value;
+    return true;
+}
+
+std::optional<bool>* sentCapability(DeviceCache& d, GLenum cap) {
+    switch (cap) {
+    case GL_DEPTH_TEST:
+        return &d.depthTest;
+    case GL_CULL_FACE:
+        return &d.cullFace;
+    case GL_BLEND:
+        return &d.blend;
+    case GL_STENCIL_TEST:
+        return &d.stencilTest;
+    case GL_SCISSOR_TEST:
+        return &d.scissorTest;
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void forgetDeviceCache() { theContext.device = DeviceCache{}; }
+
+void sendCapability(GLenum cap, bool on) {
+    std::optional<bool>* sent = sentCapability(theContext.device, cap);
+    if (!sent || changed(*sent, on))
+        on ? glEnable(cap) : glDisable(cap);
+}
+
+void setViewport(const std::array<GLint, 4>& box) {
+    if (changed(theContext.device.viewport, box))
+        glViewport(box[0], box[1], box[2], box[3]);
+}
+
+void setScissor(const std::array<GLint, 4>& box) {
+    if (changed(theContext.device.scissor, box))
+        glScissor(box[0], box[1], box[2], box[3]);
+}
+
+void setColorMask(const std::array<bool, 4>& mask) {
+    if (changed(theContext.device.colorMask, mask))
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+}
+
+void setDepthRange(float nearValue, float farValue) {
+    if (changed(theContext.device.depthRange, std::array<float, 2>{nearValue, farValue}))
+        glDepthRangef(nearValue, farValue);
+}
+
+void bindFramebuffer(GLuint framebuffer) {
+    if (changed(theContext.device.framebuffer, framebuffer))
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void forgetFramebuffer() { theContext.device.framebuffer.reset(); }
+
+void useProgram(GLuint program) {
+    if (changed(theContext.device.program, program))
+        glUseProgram(program);
+}
+
+void bindVertexArray(GLuint arrayObject) {
+    if (changed(theContext.device.vertexArray, arrayObject))
+        glBindVertexArray(arrayObject);
+}
+
+void forgetAttributeLayout() { theContext.device.attributeLayout.reset(); }
+
 void applyState() {
     const ServerState& s = theContext.state;
-    glBindFramebuffer(GL_FRAMEBUFFER, theContext.windowFramebuffer);
-    auto toggle = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
-    toggle(GL_DEPTH_TEST, s.depthTest);
-    toggle(GL_CULL_FACE, s.cullFace);
-    toggle(GL_BLEND, s.blend);
-    toggle(GL_STENCIL_TEST, s.stencilTest);
-    toggle(GL_SCISSOR_TEST, s.scissorTest);
-    glDepthFunc(s.depthFunc);
-    glDepthMask(s.depthMask ? GL_TRUE : GL_FALSE);
-    glDepthRangef(s.depthNear, s.depthFar);
-    glStencilFunc(s.stencilFunc, s.stencilRef, s.stencilValueMask);
-    glStencilOp(s.stencilFail, s.stencilDepthFail, s.stencilPass);
-    glStencilMask(0xFF);
-    glColorMask(s.colorMask[0], s.colorMask[1], s.colorMask[2], s.colorMask[3]);
-    glBlendFunc(s.blendSource, s.blendDestination);
-    glCullFace(s.cullMode);
-    glFrontFace(s.frontFace);
-    glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
-    glScissor(s.scissor[0], s.scissor[1], s.scissor[2], s.scissor[3]);
+    DeviceCache& d = theContext.device;
+    bindFramebuffer(theContext.windowFramebuffer);
+    sendCapability(GL_DEPTH_TEST, s.depthTest);
+    sendCapability(GL_CULL_FACE, s.cullFace);
+    sendCapability(GL_BLEND, s.blend);
+    sendCapability(GL_STENCIL_TEST, s.stencilTest);
+    sendCapability(GL_SCISSOR_TEST, s.scissorTest);
+    if (changed(d.depthFunc, s.depthFunc))
+        glDepthFunc(s.depthFunc);
+    if (changed(d.depthMask, s.depthMask))
+        glDepthMask(s.depthMask ? GL_TRUE : GL_FALSE);
+    setDepthRange(s.depthNear, s.depthFar);
+    if (changed(d.stencilFunc, std::make_tuple(s.stencilFunc, s.stencilRef, s.stencilValueMask)))
+        glStencilFunc(s.stencilFunc, s.stencilRef, s.stencilValueMask);
+    if (changed(d.stencilOp, std::array<GLenum, 3>{s.stencilFail, s.stencilDepthFail, s.stencilPass}))
+        glStencilOp(s.stencilFail, s.stencilDepthFail, s.stencilPass);
+    if (changed(d.stencilWriteMask, 0xFFu))
+        glStencilMask(0xFF);
+    setColorMask(s.colorMask);
+    if (changed(d.blendFunc, std::array<GLenum, 2>{s.blendSource, s.blendDestination}))
+        glBlendFunc(s.blendSource, s.blendDestination);
+    if (changed(d.cullMode, s.cullMode))
+        glCullFace(s.cullMode);
+    if (changed(d.frontFace, s.frontFace))
+        glFrontFace(s.frontFace);
+    setViewport(s.viewport);
+    setScissor(s.scissor);
 }
 
 bool start(int width, int height, bool accumulation, std::string& error) {
@@ -231,7 +317,7 @@ int windowHeight() { return theContext.height; }
 std::vector<uint8_t> readWindow() {
     Context& c = theContext;
     std::vector<uint8_t> pixels(static_cast<size_t>(c.width) * c.height * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
+    bindFramebuffer(c.windowFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_PACK_ALIGNMENT, c.packAlignment);
@@ -390,9 +476,13 @@ void gl11_Clear(GLbitfield mask) {
     gl11::Context& c = context();
     gl11::applyState();
     const gl11::ServerState& s = c.state;
-    glClearColor(s.clearColor[0], s.clearColor[1], s.clearColor[2], s.clearColor[3]);
-    glClearStencil(s.clearStencil);
-    glClearDepthf(1);
+    gl11::DeviceCache& d = c.device;
+    if (gl11::changed(d.clearColor, s.clearColor))
+        glClearColor(s.clearColor[0], s.clearColor[1], s.clearColor[2], s.clearColor[3]);
+    if (gl11::changed(d.clearStencil, s.clearStencil))
+        glClearStencil(s.clearStencil);
+    if (gl11::changed(d.clearDepth, 1.0f))
+        glClearDepthf(1);
     const GLbitfield es = mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (es)
         glClear(es);
@@ -422,7 +512,7 @@ void gl11_ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum for
         return;
     }
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
+    gl11::bindFramebuffer(c.windowFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     const int components = format == GL_RGB ? 3 : 4;
@@ -440,7 +530,8 @@ void gl11_glutSwapBuffers() {
     gl11::Context& c = context();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, c.windowFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
+    gl11::sendCapability(GL_SCISSOR_TEST, false);
     glBlitFramebuffer(0, 0, c.width, c.height, 0, 0, c.width, c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
+    gl11::forgetFramebuffer();
+    gl11::bindFramebuffer(c.windowFramebuffer);
 }

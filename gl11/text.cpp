@@ -152,17 +152,25 @@ void gl11_glutBitmapCharacter(void*, int character) {
         }
         gl11::applyState();
         // Window coordinates: the whole window, the depth as the raster position has it.
-        glViewport(0, 0, c.width, c.height);
-        glDepthRangef(0, 1);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(c.glyphProgram);
-        glUniform4fv(gl11::colorLocation, 1, c.rasterColor.data());
-        glUniform1i(gl11::glyphsLocation, 0);
+        gl11::setViewport({0, 0, c.width, c.height});
+        gl11::setDepthRange(0, 1);
+        gl11::sendCapability(GL_CULL_FACE, false);
+        gl11::useProgram(c.glyphProgram);
+        gl11::DeviceCache& d = c.device;
+        if (!d.glyphColor || *d.glyphColor != c.rasterColor) {
+            glUniform4fv(gl11::colorLocation, 1, c.rasterColor.data());
+            d.glyphColor = c.rasterColor;
+        }
+        if (!d.glyphSamplerSet) {
+            glUniform1i(gl11::glyphsLocation, 0);
+            d.glyphSamplerSet = true;
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c.glyphTexture);
-        glBindVertexArray(c.vertexArrayObject);
+        gl11::bindVertexArray(c.vertexArrayObject);
         glBindBuffer(GL_ARRAY_BUFFER, c.streamBuffer);
         glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+        gl11::forgetAttributeLayout();
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(gl11::Vertex),
                               reinterpret_cast<void*>(offsetof(gl11::Vertex, position)));

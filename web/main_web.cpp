@@ -91,6 +91,8 @@ EM_JS(void, teaser_bench_result, (const char* name, double value), {
 
 Settings settings;
 bool started = false;
+bool prepared = false;  // show::prepare has run
+int framesWaiting = 0;  // frames before the answer
 bool ended = false;
 uint64_t fixedFrame = 0;
 play::ScriptedShow* scripted = nullptr;
@@ -216,6 +218,12 @@ void frame() {
     if (ended)
         return;
     if (!started) {
+        // While the question waits, the show gets ready: all that the answer does not change, once
+        // the question has had a frame to show itself.
+        if (!prepared && ++framesWaiting >= 2) {
+            show::prepare();
+            prepared = true;
+        }
         if (!teaser_answered())
             return;
         startShow();

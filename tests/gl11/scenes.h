@@ -27,6 +27,7 @@ enum class Id {
     AccumMult,
     AccumAdd,
     AccumBlur,               // the blur's three operations, frame after frame
+    AccumMultInBoxes,        // multiplications in scissor boxes, followed in the same box and in another
     GlyphQuads,              // bitmap text at raster positions in pixels and through a perspective
 };
 

@@ -402,6 +402,27 @@ void drawAccumBlur() {
     }
 }
 
+// A multiplication followed by an operation in another box, in the same box, by an addition and by
+// GL_RETURN: each must act on the buffer as if it ran alone.
+void drawAccumMultInBoxes() {
+    startAccumScene(0);
+    glAccum(GL_LOAD, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(4, 4, 20, 16);
+    glAccum(GL_MULT, 0.5f);
+    glScissor(10, 8, 24, 20);
+    drawGradient(0.3f);
+    glAccum(GL_ACCUM, 0.4f);
+    glAccum(GL_MULT, 0.7f);
+    glAccum(GL_ACCUM, 0.3f);
+    glAccum(GL_MULT, 0.9f);
+    glAccum(GL_ADD, 0.1f);
+    glDisable(GL_SCISSOR_TEST);
+    glAccum(GL_MULT, 0.8f);
+    clearColourOnly();
+    glAccum(GL_RETURN, 1.0f);
+}
+
 void text(float x, float y, float z, const char* string) {
     glRasterPos3f(x, y, z);
     for (const char* c = string; *c; ++c)
@@ -480,6 +501,9 @@ void draw(scenes::Id scene) {
         break;
     case scenes::Id::AccumBlur:
         drawAccumBlur();
+        break;
+    case scenes::Id::AccumMultInBoxes:
+        drawAccumMultInBoxes();
         break;
     case scenes::Id::GlyphQuads:
         drawGlyphQuads();

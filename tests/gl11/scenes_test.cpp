@@ -160,6 +160,7 @@ const Case cases[] = {
     {"AccumMult", scenes::Id::AccumMult, true, 1},
     {"AccumAdd", scenes::Id::AccumAdd, true, 1},
     {"AccumBlur", scenes::Id::AccumBlur, true, 1},
+    {"AccumMultInBoxes", scenes::Id::AccumMultInBoxes, true, 1},
     {"GlyphQuads", scenes::Id::GlyphQuads, false, 0},
 };
 

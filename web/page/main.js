@@ -9,7 +9,7 @@ import {keepForOffline} from "./offline.js";
 import {setUpControls, enableControls} from "./controls.js";
 import {downloadFiles, runScript} from "./loader.js";
 import {resumeSound, soundOpened, soundWanted, stopSound, watchVisibility} from "./lifecycle.js";
-import {say, line, showBox, problem, toggleConsole, showConsole} from "./ui.js";
+import {say, line, showBox, setWaitingBox, problem, toggleConsole, showConsole} from "./ui.js";
 
 const params = new URLSearchParams(location.search);
 const program = params.get("variant") === "accum" ? "teaser_accum" : "teaser";
@@ -69,16 +69,24 @@ function enterFullScreen() {
     }).catch(() => {});
 }
 
-// The full-screen question; its answer is the gesture that lets the page play sound.
+// The full-screen question; its answer is the gesture that lets the page play sound. It is asked at
+// once, while the show downloads and starts: an answer before the show is ready waits for it.
 function answer(fullScreen) {
-    if (answered || !window.teaserReady)
+    if (answered)
         return;
     answered = true;
-    showBox(null);
+    setWaitingBox("loading");
+    showBox(window.teaserReady ? null : "loading");
     if (fullScreen)
         enterFullScreen();
     window.Module.answered = true;
     soundWanted();
+    if (window.teaserReady)
+        play();
+}
+
+// Answered and ready: the show plays.
+function play() {
     enableControls(true);
     canvas.focus({preventScroll: true});
     say(program);
@@ -118,6 +126,10 @@ function start() {
             answer(false);
     });
 
+    if (!settings.bench) {
+        setWaitingBox("question");
+        showBox("question");
+    }
     window.teaserEnded = null;
     window.teaserBench = [];
     window.Module = {
@@ -128,11 +140,14 @@ function start() {
         printErr: (text) => line(text, true),
         onRuntimeInitialized: () => {
             window.teaserReady = true;
+            setWaitingBox(null);
             if (settings.bench) {
                 showBox(null);
                 say("Measuring...");
+            } else if (answered) {
+                showBox(null);
+                play();
             } else {
-                showBox("question");
                 say("Answer the question to start.");
                 // While the viewer reads the question (a measurement is left alone).
                 keepForOffline();

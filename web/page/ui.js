@@ -32,6 +32,13 @@ export function showBox(id) {
         element(box).hidden = box !== id;
 }
 
+// The box shown while the show is not ready, which a problem's retry brings back: the question until
+// it is answered, then the loading box.
+let waitingBox = "loading";
+export function setWaitingBox(id) {
+    waitingBox = id;
+}
+
 // A problem instead of the show; `retry`, when given, is offered as "Try again".
 export function problem(text, retry) {
     showBox("problem");
@@ -46,7 +53,7 @@ export function problem(text, retry) {
 // The problem has been taken back (a retry under way).
 export function clearProblem() {
     window.teaserProblem = undefined;
-    showBox("loading");
+    showBox(waitingBox);
 }
 
 export function toggleConsole() {
