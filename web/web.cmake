@@ -36,6 +36,22 @@ foreach(program teaser teaser_accum)
     teaser_warnings(${program})
 endforeach()
 
+# The makers' tools (tools/inspect/, GL-free) as one module for the page's worker: teaser-check and
+# teaser-inspect by name, no GL, no window, run in a worker or under node. Their sound device
+# measures the music instead of decoding it (a worker has no Web Audio); it comes before
+# teaser_logic on the link line, so it stands in for the page's device.
+file(GLOB web_inspect_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/inspect/*.cpp)
+add_library(teaser_inspect STATIC ${web_inspect_sources})
+target_link_libraries(teaser_inspect PUBLIC teaser_logic)
+teaser_warnings(teaser_inspect)
+add_executable(teaser_tools web/tools_main.cpp web/tools_sound_device.cpp)
+set_target_properties(teaser_tools PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site})
+target_link_libraries(teaser_tools PRIVATE teaser_inspect)
+target_link_options(teaser_tools PRIVATE -sMODULARIZE=1 -sEXPORT_NAME=createTeaserTools -sINVOKE_RUN=0
+    -sENVIRONMENT=worker,node -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+teaser_warnings(teaser_tools)
+
 # One data file for both pages: the pack and the font, preloaded into the page's file system.
 find_program(FILE_PACKAGER file_packager PATHS /usr/share/emscripten/tools REQUIRED)
 set(web_data ${web_site}/teaser.data)
@@ -51,6 +67,10 @@ add_custom_command(OUTPUT ${web_data} ${web_site}/teaser.data.js
 # style by role in page/.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html COPYONLY)
 file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page/*)
+# The tools' worker lies beside the tools' module, which it loads by a relative name.
+set(check_worker ${CMAKE_CURRENT_SOURCE_DIR}/web/page/check_worker.js)
+list(REMOVE_ITEM web_page_files ${check_worker})
+configure_file(${check_worker} ${web_site}/check_worker.js COPYONLY)
 foreach(page_file IN LISTS web_page_files)
     get_filename_component(name ${page_file} NAME)
     configure_file(${page_file} ${web_site}/page/${name} COPYONLY)

@@ -20,6 +20,7 @@
 #include "tools/inspect/drive_replay.h"
 #include "tools/inspect/inspect_file.h"
 #include "tools/inspect/show_check.h"
+#include "tools/inspect/tool_commands.h"
 #include "tools/pack/riders.h"
 #include "tools/writers/point_file_writer.h"
 #include "tools/writers/three_ds_writer.h"
@@ -353,7 +354,8 @@ TEST(GeneratedPack, InspectorFindsNothingInAnyFileAndKnowsEachKind) {
 
 struct ProgramRun {
     int status = -1;  // exit status, or -1 when killed or not run
-    std::string output;
+    std::string output;  // standard output, then standard error
+    std::string out, err;
 };
 
 // Runs a program of the build directory with a time limit; a crash or a hang gives status -1.
@@ -369,7 +371,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     const int raw = std::system(command.c_str());
     if (raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) < 124)
         run.status = WEXITSTATUS(raw);
-    run.output = testsupport::readFile(dir + "/out.txt") + testsupport::readFile(dir + "/err.txt");
+    run.out = testsupport::readFile(dir + "/out.txt");
+    run.err = testsupport::readFile(dir + "/err.txt");
+    run.output = run.out + run.err;
     return run;
 }
 
@@ -411,6 +415,163 @@ TEST(Programs, InspectorExitStatusFollowsTheWorstFindingAndJsonCarriesTheSame) {
     EXPECT_NE(json.output.find("{\"severity\": \"warning\", \"what\": \"runs towards -z"), std::string::npos)
         << json.output;
     EXPECT_NE(json.output.find("\"where\": \"segments 3\""), std::string::npos) << json.output;
+}
+
+// ---- teaser-check --json and --index -------------------------------------------------------------
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        result.push_back(text.substr(start, end - start));
+    return result;
+}
+
+TEST(Programs, CheckerJsonOfThePackIsOneObjectWithNoFinding) {
+    const std::string pack = testsupport::packDir();
+    const ProgramRun run = runProgram("teaser-check", {"--json", pack}, "check_json_clean");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.out, "{\"dir\": " + inspect::jsonString(pack) +
+                           ", \"files\": 20,\n \"findings\": [],\n \"errors\": 0, \"warnings\": 0, \"notes\": 0,\n"
+                           " \"summary\": " +
+                           inspect::jsonString(pack + ": 20 files checked: 0 errors, 0 warnings, 0 notes (no findings)") +
+                           "}\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// A show with an error, a warning and a note: the JSON holds the text mode's findings, each with
+// its four fields, in the text's order, its counts and the text's summary line, with its status.
+TEST(Programs, CheckerJsonCarriesTheTextModesFindingsInOrderAndItsSummary) {
+    const ShowCopy show("check_json");
+    for (const char* fault : {"RiderWithFourObjects", "TextureNamedInAnotherCase", "MusicCutInHalf"})
+        for (const FaultCase& c : faultCases)
+            if (std::string(c.name) == fault)
+                c.make(show.dir);
+    const ProgramRun text = runProgram("teaser-check", {show.dir}, "check_json_text");
+    const ProgramRun json = runProgram("teaser-check", {"--json", show.dir}, "check_json_json");
+    EXPECT_EQ(text.status, 1) << text.output;
+    EXPECT_EQ(json.status, 1) << json.output;
+    const std::vector<std::string> textLines = lines(text.out);
+    ASSERT_GE(textLines.size(), 4u) << text.out;
+
+    // The same findings, in-process, must be what the text mode printed line by line.
+    const inspect::ShowCheck check = inspect::checkShow(show.dir);
+    ASSERT_EQ(check.findings.size() + 1, textLines.size()) << text.out;
+    size_t at = 0;
+    for (size_t i = 0; i < check.findings.size(); ++i) {
+        const Finding& f = check.findings[i];
+        ASSERT_EQ(inspect::findingLine(f), textLines[i]);
+        const std::string entry = "{\"severity\": \"" + std::string(inspect::severityName(f.severity)) +
+                                  "\", \"file\": " + inspect::jsonString(f.file) +
+                                  ", \"what\": " + inspect::jsonString(f.what) +
+                                  ", \"where\": " + inspect::jsonString(f.where) + "}";
+        const size_t found = json.out.find(entry, at);
+        ASSERT_NE(found, std::string::npos) << "finding " << i << " missing or out of order: " << entry << "\n"
+                                            << json.out;
+        at = found + entry.size();
+    }
+    EXPECT_NE(json.out.find("\"errors\": 1, \"warnings\": 1, \"notes\": 1,"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"summary\": " + inspect::jsonString(textLines.back()) + "}\n"), std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.out.front(), '{');
+    EXPECT_EQ(lines(json.out).size(), check.findings.size() + 5) << "one object, nothing else: " << json.out;
+}
+
+// What sha256sum and the file system say of every file under models/ and sound/, as the index's
+// lines: {"path", "size", "sha256"}, sorted by path.
+std::string expectedIndex(const std::string& dir) {
+    const std::string list = dir + ".sums";
+    const std::string command = "cd '" + dir + "' && find models sound -type f -print0 | LC_ALL=C sort -z | " +
+                                "xargs -0 sha256sum > '" + list + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string out = "{\"format\": \"teaser-show-index\", \"version\": 1,\n \"files\": [";
+    bool first = true;
+    for (const std::string& line : lines(testsupport::readFile(list))) {
+        const std::string hash = line.substr(0, 64), path = line.substr(66);
+        out += std::string(first ? "\n  " : ",\n  ") + "{\"path\": \"" + path + "\", \"size\": " +
+               std::to_string(fs::file_size(dir + "/" + path)) + ", \"sha256\": \"" + hash + "\"}";
+        first = false;
+    }
+    fs::remove(list);
+    return out + "\n ]}\n";
+}
+
+TEST(Programs, IndexOfAGoodFolderListsEveryFileWithItsSizeAndSha256) {
+    const ShowCopy show("index_good");
+    // A file in a folder of its own, with a name beyond ASCII: the index names it as it is.
+    fs::create_directories(show.dir + "/models/extra");
+    ASSERT_TRUE(testsupport::writeFile(show.dir + "/models/extra/Gr\xc3\xbcn notes.txt", "a maker's notes\n"));
+    const ProgramRun run = runProgram("teaser-check", {"--index", show.dir}, "index_good");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.out.find(show.dir + ": 20 files checked: 0 errors"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(show.dir + "/show.json: "), std::string::npos) << run.out;
+    const std::string index = testsupport::readFile(show.dir + "/show.json");
+    EXPECT_EQ(index, expectedIndex(show.dir));
+    EXPECT_NE(index.find("\"path\": \"models/extra/Gr\xc3\xbcn notes.txt\", \"size\": 16,"), std::string::npos);
+    EXPECT_NE(index.find("\"path\": \"sound/rage.mp3\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(show.dir + "/show.json.partial"));
+
+    // Again over its own index: show.json is no file of the show and is not listed.
+    const ProgramRun again = runProgram("teaser-check", {"--index", show.dir}, "index_again");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(testsupport::readFile(show.dir + "/show.json"), index);
+}
+
+TEST(Programs, IndexOfAFolderWithErrorsIsRefusedUnlessForced) {
+    const ShowCopy show("index_errors");
+    faultCases[0].make(show.dir);  // a rider of four objects: an error
+    ASSERT_TRUE(testsupport::writeFile(show.dir + "/show.json", "the index from before\n"));
+    const ProgramRun refused = runProgram("teaser-check", {"--index", show.dir}, "index_refused");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.out.find("models/plux_red.3DS: error: 4 mesh objects"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.err.find(show.dir + " not indexed: the show would fail there (--force"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(testsupport::readFile(show.dir + "/show.json"), "the index from before\n");
+
+    const ProgramRun forced = runProgram("teaser-check", {"--index", "--force", show.dir}, "index_forced");
+    EXPECT_EQ(forced.status, 0) << forced.output;
+    EXPECT_NE(forced.out.find("(with errors, as --force asked)"), std::string::npos) << forced.out;
+    EXPECT_EQ(testsupport::readFile(show.dir + "/show.json"), expectedIndex(show.dir));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "DIR" stands for a show folder
+};
+
+const UsageCase usageCases[] = {
+    {"NoFolder", {"--index"}},
+    {"TwoFolders", {"--index", "DIR", "DIR"}},
+    {"ForceWithoutIndex", {"--force", "DIR"}},
+    {"JsonAndIndex", {"--json", "--index", "DIR"}},
+    {"UnknownOption", {"--index", "--quick", "DIR"}},
+    {"HelpWithAFolder", {"--help", "DIR"}},
+};
+
+class CheckerUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CheckerUsage, IsAnErrorWithTheUsageAndWritesNothing) {
+    const std::string dir = testsupport::makeScratchDir(std::string("check_usage/") + GetParam().name);
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments)
+        if (argument == "DIR")
+            argument = dir;
+    const ProgramRun run = runProgram("teaser-check", arguments, std::string("usage_") + GetParam().name);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("usage: teaser-check [--json] DIR\n       teaser-check --index [--force] DIR\n", 0), 0u)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir + "/show.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckerUsage, ::testing::ValuesIn(usageCases),
+                         [](const ::testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+TEST(Programs, CheckerHelpIsTheAnswerOnStandardOutput) {
+    const ProgramRun run = runProgram("teaser-check", {"--help"}, "check_help");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.out.find("--index  after the check, writes DIR/show.json"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 // Every seed of the fuzz targets and every input their long runs kept, through the program: an
