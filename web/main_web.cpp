@@ -10,7 +10,6 @@
 // screen for holdLoading frames, so that frame n shows what the recorder's frame n shows; bench
 // times the drive's frames instead of playing the show (bench/).
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -122,16 +121,10 @@ void keepHoldOnFixedClock(uint32_t ms) {
     play::setClockTime(play::clockTime() + ms);
 }
 
-// The show ends once: its first status is the page's answer. The frame that ended it stops there
-// (the browser's event loop takes over), as a process would end, so that a later file of the same
-// frame is neither read nor reported.
 void onShowExit(int status) {
-    if (!ended) {
-        ended = true;
-        emscripten_cancel_main_loop();
-        teaser_page_ended(status, holdMs);
-    }
-    emscripten_unwind_to_js_event_loop();
+    ended = true;
+    emscripten_cancel_main_loop();
+    teaser_page_ended(status, holdMs);
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
