@@ -15,6 +15,7 @@
 #include "log/message_log.h"
 #include "paths/camera.h"
 #include "paths/path_curve.h"
+#include "platform/process.h"
 #include "scenery/light.h"
 #include "scenery/sky.h"
 #include "scenery/terrain.h"
@@ -166,21 +167,31 @@ void applyIdentityView() { gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.
 
 void handOffToDrive() {
     setupDriveGlState();
+    // An unreadable picture ends the show in loadTextures; where that returns (the web page), the
+    // hand-off stops there.
     if (terrain) {
         terrain->buildGround();
         terrain->loadTextures();
+        if (platform::exitStarted())
+            return;
         terrain->compileList();
     }
     if (secondActor) {
         secondActor->loadTextures();
+        if (platform::exitStarted())
+            return;
         secondActor->compileLists();
     }
     if (leadActor) {
         leadActor->loadTextures();
+        if (platform::exitStarted())
+            return;
         leadActor->compileLists();
     }
     if (sky) {
         sky->loadTextures();
+        if (platform::exitStarted())
+            return;
         sky->compileList();
     }
 }
@@ -231,6 +242,9 @@ bool drawFrame(show::Stage stage, show::Frame& shown) {
         // This frame shows only the background; the next one is the first drive frame.
         if (handOff)
             handOffToDrive();
+        // Where the hand-off's end could not end the process, nothing more is drawn.
+        if (platform::exitStarted())
+            return false;
     }
     drawFramesPerSecond();
     finishFrame();

@@ -61,6 +61,8 @@ void loadTextures(Model3ds& model, TextureTable& table) {
                 loadTexture(table, material.textureFile, i);
             else
                 ++beyondTable;
+            if (platform::exitStarted())
+                return;  // an unreadable picture ended the show: no further picture is read
         }
         material.textureId = i;
     }

@@ -6,18 +6,22 @@
 # software renderer; the README's benchmark command provides both.
 #
 # ROUNDS (default 3) runs of FRAMES (default 300) timed frames per row, of STRESS_RUNS (default 5)
-# loads of the stress pack per mode and of STARTUP_RUNS (default 7) start-ups per program; the rows
-# and programs take turns, so a drift of the machine's speed spreads over all of them.
+# loads of the stress pack per mode, of STARTUP_RUNS (default 7) start-ups per program and of
+# CHECK_RUNS (default 3) checks of the pack by the makers' checker; the rows and programs take
+# turns, so a drift of the machine's speed spreads over all of them.
 #
 # With WEB_SITE naming the web folder (scripts/web.sh builds it) and NODE_PATH reaching
 # puppeteer-core, the web page's drive frames in headless Chromium (bench/web_bench.js) join each
-# round, rows all and bare, and the folder's download sizes are printed.
+# round, rows all and bare, as do the checker's runs in the page's worker on the same pack (and the
+# page's reading and checking of it as a dropped folder, where the page offers that to its tests;
+# bench/check_bench.js), and the folder's download sizes are printed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROUNDS=${ROUNDS:-3}
 FRAMES=${FRAMES:-300}
 STRESS_RUNS=${STRESS_RUNS:-5}
 STARTUP_RUNS=${STARTUP_RUNS:-7}
+CHECK_RUNS=${CHECK_RUNS:-3}
 PROGRAMS=(teaser teaser_accum)
 ROWS=(all no-shadows no-blur bare empty)
 WEB_ROWS=(all bare)
@@ -58,6 +62,19 @@ for round in $(seq "$ROUNDS"); do
                 values "$work/out" load_ms >>"$work/web.load"
             done
         done
+    fi
+    # The makers' checker on the pack of this directory: the native program (wall clock of the
+    # whole process), then, on the web, the page's worker and the page's folder drop.
+    for run in $(seq "$CHECK_RUNS"); do
+        start=$(date +%s%N)
+        ./teaser-check . >/dev/null || { echo "show_bench: teaser-check finds errors in the pack" >&2; exit 1; }
+        echo $((($(date +%s%N) - start) / 1000000)) >>"$work/check.native"
+    done
+    if [ -n "$WEB_SITE" ]; then
+        TEASER_WEB_SITE=$WEB_SITE node bench/check_bench.js . "$CHECK_RUNS" >"$work/out" ||
+            { echo "show_bench: check_bench.js failed" >&2; exit 1; }
+        values "$work/out" check_ms >>"$work/check.worker"
+        values "$work/out" drop_ms >>"$work/check.drop"
     fi
     # The stress pack, each mode in a fresh process, taking turns.
     for run in $(seq "$STRESS_RUNS"); do
@@ -147,6 +164,14 @@ for program in teaser teaser_accum; do
     printf '  %-13s %-20s %-20s %s\n' "$program" "$(stats "$work/$program.startup")" \
         "$(stats "$work/$program.music")" "$ratios"
 done
+echo
+echo "The makers' checker on the pack ($((ROUNDS * CHECK_RUNS)) runs each, ms): median, p95"
+printf '  %-64s %s\n' "teaser-check (native, the whole process)" "$(stats "$work/check.native")"
+if [ -n "$WEB_SITE" ]; then
+    printf '  %-64s %s\n' "the page's worker: a fresh module, the files written, the check" "$(stats "$work/check.worker")"
+    [ -s "$work/check.drop" ] &&
+        printf '  %-64s %s\n' "the page: read and check a dropped folder" "$(stats "$work/check.drop")"
+fi
 echo
 echo "Peak resident memory (MB): the whole show; title set-up, loading and $((FRAMES + 60)) drive frames"
 for program in "${PROGRAMS[@]}"; do

@@ -9,20 +9,25 @@ namespace platform {
 namespace {
 
 ExitHook hook = nullptr;
+bool started = false;
 
 } // namespace
 
 ExitHook setExitHook(ExitHook replacement) {
     const ExitHook before = hook;
     hook = replacement;
+    started = false;
     return before;
 }
 
 void exitProcess(int status) {
+    started = true;
     if (hook)
         hook(status);
     std::fflush(stdout);
     std::exit(status);
 }
+
+bool exitStarted() { return started; }
 
 } // namespace platform

@@ -14,7 +14,7 @@ main() {
     install_packages "${SHOW_PACKAGES[@]}" libbenchmark-dev libassimp-dev
     configure -DTEASER_BUILD_BENCH=ON
     build teaser teaser_accum asset_pack drive_frames_teaser drive_frames_teaser_accum startup_probe \
-        first_swap_shim empty_glut stress_load
+        first_swap_shim empty_glut stress_load teaser-check
     if [ "${1:-}" = --web ]; then
         # shellcheck source=scripts/web.sh
         source "$ROOT_DIR/scripts/web.sh"

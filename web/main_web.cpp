@@ -189,6 +189,9 @@ void frame() {
         if (!teaser_answered())
             return;
         startShow();
+        // The title's picture may have ended the show already (the exit hook stopped the loop).
+        if (ended)
+            return;
     }
     if (settings.fixedClock) {
         // A test may stop the show at a frame to read it back.

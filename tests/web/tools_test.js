@@ -21,15 +21,16 @@ const workDir = path.join(process.env.TEASER_WORK_DIR, "web_tools");
 function startWorker() {
     const scope = `
         const {parentPort} = require("worker_threads");
-        const fs = require("fs"), path = require("path"), vm = require("vm");
+        const fs = require("fs"), path = require("path"), url = require("url"), vm = require("vm");
         const site = ${JSON.stringify(web.site)};
         globalThis.self = globalThis;
-        // A worker's importScripts runs the script in the worker's scope; the module's factory it
-        // defines loads its .wasm from beside it.
+        // The worker's address, and a fetch of the files beside it, as its host serves them.
+        self.location = {href: url.pathToFileURL(path.join(site, "check_worker.js")).href};
+        globalThis.fetch = async (address) => new Response(fs.readFileSync(url.fileURLToPath(address)),
+                                                           {headers: {"Content-Type": "application/wasm"}});
+        // A worker's importScripts runs the script in the worker's scope.
         globalThis.importScripts = (name) => {
-            const factory = require(path.join(site, name));
-            const wasm = fs.readFileSync(path.join(site, name.replace(/\\.js$/, ".wasm")));
-            globalThis.createTeaserTools = (settings) => factory({...settings, wasmBinary: wasm});
+            globalThis.createTeaserTools = require(path.join(site, name));
         };
         self.postMessage = (message) => parentPort.postMessage(message);
         vm.runInThisContext(fs.readFileSync(path.join(site, "check_worker.js"), "utf8"), {filename: "check_worker.js"});

@@ -16,6 +16,7 @@ importScripts("teaser_tools.js");
 
 const showRoot = "/show";
 let current = null;  // {module, out, err} of the last check
+let code = null;     // a promise of the module's code, compiled once
 
 // A path of the folder as the page gives it: relative, "/" separators, no "." or ".." part.
 function validPath(path) {
@@ -25,15 +26,34 @@ function validPath(path) {
     return path.split("/").every((part) => part !== "" && part !== "." && part !== "..");
 }
 
+// The module's code, fetched and compiled at the first check and kept: each check still gets an
+// instance of its own, with memory of its own, but not a second compilation.
+function compiledCode() {
+    if (!code) {
+        const wasm = fetch(new URL("teaser_tools.wasm", self.location.href));
+        code = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm)
+                                             : wasm.then((response) => response.arrayBuffer()).then(WebAssembly.compile));
+        code.catch(() => (code = null));  // a later check tries again
+    }
+    return code;
+}
+
 // A fresh instance whose standard output and error are collected line by line.
 async function freshInstance() {
+    const compiled = await compiledCode();
     const instance = {out: [], err: []};
-    instance.module = await createTeaserTools({
+    let refused;
+    const failed = new Promise((resolve, reject) => (refused = reject));
+    instance.module = await Promise.race([failed, createTeaserTools({
         print: (line) => instance.out.push(line),
         printErr: (line) => instance.err.push(line),
         // A module that aborts says why here; callMain then throws.
         onAbort: (what) => instance.err.push(`aborted: ${what}`),
-    });
+        instantiateWasm: (imports, receive) => {
+            WebAssembly.instantiate(compiled, imports).then((made) => receive(made, compiled), refused);
+            return {};
+        },
+    })]);
     return instance;
 }
 
