@@ -73,11 +73,7 @@ function writeIndex(dir) {
     assert.ok(fs.existsSync(path.join(dir, "show.json")), "teaser-check --index writes show.json");
 }
 
-// Chooses `dir` in the page's folder chooser.
-async function chooseFolder(page, dir) {
-    const input = await page.$("#folderInput");
-    await input.uploadFile(dir);
-}
+const chooseFolder = web.dropFolder;
 
 function makerState(page, states, timeout = 120000) {
     return page.waitForFunction((s) => window.teaserMaker && s.includes(window.teaserMaker.state),
@@ -125,8 +121,11 @@ web.test("a pack with a four-object rider and a wheel picture in another case: t
     assert.strictEqual(new Set(shown.colours).size, new Set(native.findings.map((f) => f.severity)).size,
                        "each grade in its own colour");
     const told = await page.evaluate(() => window.teaserMaker.read);
-    const files = native.files;
-    assert.match(told, new RegExp(`^Read ${files} files from four-objects/: [0-9.]+ MB \\(`));
+    const onDisk = ["models", "sound"].flatMap((f) => fs.readdirSync(path.join(dir, f), {recursive: true})
+        .map((name) => path.join(dir, f, name)).filter((name) => fs.statSync(name).isFile()));
+    const bytes = onDisk.reduce((sum, name) => sum + fs.statSync(name).size, 0);
+    assert.ok(told.startsWith(`Read ${onDisk.length} files from four-objects/: ${(bytes / 1e6).toFixed(1)} MB ` +
+                              `(${bytes.toLocaleString("en")} bytes).`), told);
     // The model's finding opens the inspector's description.
     await page.click("#findings tr.finding.error button.describe");
     await page.waitForSelector("#findings tr.description dl", {timeout: 60000});

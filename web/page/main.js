@@ -16,7 +16,7 @@ const params = new URLSearchParams(location.search);
 const program = params.get("variant") === "accum" ? "teaser_accum" : "teaser";
 const canvas = document.getElementById("canvas");
 let answered = false;
-let lastError = "";  // the program's last line on its error stream: why a show stopped
+let lastError = "";  // the program's last error line: why a show stopped
 
 // teaser_accum's page wears its own name and icon.
 if (program !== "teaser") {
@@ -174,7 +174,12 @@ function start() {
         canvas,
         settings,
         answered: !!settings.bench,
-        print: (text) => line(text, false),
+        // The show reports its errors on its console as "Error in <where>: <what>".
+        print: (text) => {
+            if (/^Error in /.test(text))
+                lastError = text;
+            line(text, false);
+        },
         printErr: (text) => {
             lastError = text;
             line(text, true);

@@ -14,6 +14,7 @@ let hooks = null;     // the page's: {ready(), started(), showQuestion()}
 let show = null;      // the show to play: {name, files: [{path, bytes}], report, status}
 let holding = false;  // the maker's box holds the question back
 let installed = false;
+let takenAt = 0;      // when the folder was chosen or dropped (performance.now())
 
 // What the page's tests read: the maker's state and its last message.
 function state(name, message, extra = {}) {
@@ -160,6 +161,9 @@ function showChecked(answer, readText) {
     const button = element(errors ? "playAnyway" : "play");
     button.hidden = false;
     say(element("findings").querySelector(".summary").textContent || "Checked.");
+    // How long the page took from the folder to its findings (the benchmark's row reads it).
+    if (takenAt)
+        window.teaserFolderChecked = performance.now() - takenAt;
     state("checked", verdict, {report, read: readText});
 }
 
@@ -183,6 +187,7 @@ export async function checkFiles(name, files, readText) {
 }
 
 async function takeFolder(entriesPromise) {
+    takenAt = performance.now();
     holding = true;
     showMakerBox("Your show", "Reading the folder...");
     state("reading", "");
