@@ -165,7 +165,9 @@ web.test("the unchanged pack as a folder: no finding, its title frame is the bui
     await makerState(page, ["checked"]);
     const shown = await pageFindings(page);
     assert.deepStrictEqual(shown.findings, []);
-    assert.match(shown.summary, /^unchanged: \d+ files checked: 0 errors, 0 warnings, 0 notes$/);
+    const native = nativeCheck(dir);
+    assert.strictEqual(native.findings.length, 0);
+    assert.strictEqual(shown.summary, "unchanged" + native.summary.slice(native.dir.length));
     await page.click("#play");
     await web.startShow(page);
     assert.ok(await page.evaluate(() => Module.FS.analyzePath("/pack-aside/models").exists),
@@ -229,6 +231,8 @@ const badInputs = [
         fs.cpSync(path.join(buildDir, "sound"), path.join(d, "sound"), {recursive: true});
         return d;
     }, state: "refused", says: /holds no models\/ folder/},
+    {name: "loose files dropped on the page, no folder", drop: ["plux.3DS", "rage.mp3"], state: "refused",
+     says: /holds no models\/ folder/},
     {name: "an empty folder", dir: () => {
         const d = path.join(work, "empty");
         fs.mkdirSync(d);
@@ -265,17 +269,25 @@ const badInputs = [
     }, says: new RegExp(`shows/cut/${names.terrain} could not be downloaded: the network failed after`)},
     {name: "an unreadable picture, played anyway", dir: () => packCopy("unreadable", (d) => {
         fs.writeFileSync(path.join(d, "models", "grass.bmp"), "BM but no picture follows");
-    }), state: "checked", play: true, says: /^The show stopped: .*Unable to read the picture: grass\.bmp!/},
+    }), state: "checked", play: true, says: /^The show stopped: Error in loadTexture: Unable to read the picture: models\/grass\.bmp!/},
 ];
 
 web.test("each bad input gets a message on the page, not a blank canvas", async (t) => {
     for (const c of badInputs)
         await t.test(c.name, async () => {
             let server, page;
-            if (c.dir) {
+            if (c.dir || c.drop) {
                 server = await web.serve(web.site);
                 ({page} = await web.open(browser, server, "fixedClock=1&size=160x120&holdLoading=1"));
-                await chooseFolder(page, c.dir());
+                if (c.dir)
+                    await chooseFolder(page, c.dir());
+                else
+                    await page.evaluate((names) => {
+                        const dropped = new DataTransfer();
+                        for (const name of names) dropped.items.add(new File(["not a show"], name));
+                        document.dispatchEvent(new DragEvent("drop", {dataTransfer: dropped, bubbles: true,
+                                                                      cancelable: true}));
+                    }, c.drop);
                 await makerState(page, [c.state]);
                 if (c.finding) {
                     const shown = await pageFindings(page);
