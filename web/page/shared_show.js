@@ -20,6 +20,23 @@ export function showFolder(value, page = location.href) {
         return refused("on another host");
     if (value.startsWith("/") || value.includes("\\"))
         return refused("not a relative folder");
+    // The address's own ".." parts: one that climbs above the page's folder is refused, even where
+    // the host's root would stop it (the page at the root).
+    let depth = 0;
+    for (const part of value.split("/")) {
+        let name = part;
+        try {
+            name = decodeURIComponent(part);
+        } catch (e) {
+            return refused("not an address");
+        }
+        if (name === "..")
+            --depth;
+        else if (name !== "." && name !== "")
+            ++depth;
+        if (depth < 0)
+            return refused("above the page's folder");
+    }
     const base = new URL(".", page);
     let url;
     try {
