@@ -20,13 +20,25 @@ const work = fs.mkdtempSync(path.join(workRoot, "makers-"));
 const fixtures = path.join(buildDir, "tests", "web_show_fixtures");
 
 let browser;
+const servers = [];
 before(async () => {
     browser = await web.launch();
 });
+// A failed test leaves its server: every one is closed here, so that the run ends either way.
 after(async () => {
     await browser.close();
+    for (const server of servers) {
+        server.close();
+        server.closeAllConnections();
+    }
     fs.rmSync(work, {recursive: true, force: true});
 });
+
+async function serve(...args) {
+    const server = await web.serve(...args);
+    servers.push(server);
+    return server;
+}
 
 function run(program, args, options = {}) {
     const result = spawnSync(program, args, {env: {...process.env, SDL_AUDIODRIVER: "dummy"}, ...options});
@@ -110,7 +122,7 @@ web.test("a pack with a four-object rider and a wheel picture in another case: t
     const native = nativeCheck(dir);
     assert.ok(native.errors > 0 && native.notes > 0, "the folder has an error and a note natively");
 
-    const server = await web.serve(web.site);
+    const server = await serve(web.site);
     const {page} = await web.open(browser, server, "fixedClock=1&size=160x120&script=whole");
     await chooseFolder(page, dir);
     await makerState(page, ["checked"]);
@@ -152,8 +164,8 @@ web.test("a pack with a four-object rider and a wheel picture in another case: t
 web.test("the unchanged pack as a folder: no finding, its title frame is the built-in pack's, and it plays into the drive",
          async () => {
     const dir = packCopy("unchanged");
-    const server = await web.serve(web.site);
-    const query = "fixedClock=1&size=320x240";
+    const server = await serve(web.site);
+    const query = "fixedClock=1&size=160x120";
     const builtIn = await web.open(browser, server, query);
     await web.startShow(builtIn.page);
     await web.runTo(builtIn.page, 449);
@@ -194,7 +206,7 @@ web.test("?show= with an index plays, a changed byte is refused by name, and an 
     const bytes = fs.readFileSync(model);
     bytes[100] ^= 1;
     fs.writeFileSync(model, bytes);
-    const server = await web.serve(siteWith({"shows/mine": mine, "shows/changed": changed}));
+    const server = await serve(siteWith({"shows/mine": mine, "shows/changed": changed}));
 
     const {page, said} = await web.open(browser, server, "show=shows/mine/");
     await makerState(page, ["playing"]);
@@ -277,7 +289,7 @@ web.test("each bad input gets a message on the page, not a blank canvas", async 
         await t.test(c.name, async () => {
             let server, page;
             if (c.dir || c.drop) {
-                server = await web.serve(web.site);
+                server = await serve(web.site);
                 ({page} = await web.open(browser, server, "fixedClock=1&size=160x120&holdLoading=1"));
                 if (c.dir)
                     await chooseFolder(page, c.dir());
@@ -304,7 +316,7 @@ web.test("each bad input gets a message on the page, not a blank canvas", async 
                 }
             } else {
                 const made = c.query();
-                server = await web.serve(siteWith(made.shows), [], made.cut || []);
+                server = await serve(siteWith(made.shows), [], made.cut || []);
                 ({page} = await web.open(browser, server, made.query));
                 await page.waitForFunction("window.teaserProblem", {timeout: 120000});
             }
