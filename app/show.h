@@ -33,7 +33,8 @@ constexpr bool isDrive(Stage stage) {
 void start();
 // For a driver that waits for the viewer before the show starts (the page's question): the set-up
 // but the music, ahead of start(), which then only starts the music. The titles move one step a
-// drawn frame, so nothing of the show runs before start().
+// drawn frame, so nothing of the show runs before start(). May run again before start(), when the
+// show's files have changed: the title screen is then made anew from them.
 void prepare();
 // The window's size in pixels: the viewport and the projection of the screen shown now. Drivers
 // call it once before the first frame (GLUT does, through the reshape callback) and on every

@@ -38,6 +38,9 @@ void initApplication() {
 void prepare() {
     platform::chooseDataDirectory();
     setScreenLight();
+    // Again after the show's files changed (a maker's folder in the pack's place): the title screen
+    // of the files that will play.
+    delete titleScreen;
     titleScreen = new TitleScreen(sceneLoader());
     setScreenGlState();
     prepared = true;

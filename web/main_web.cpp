@@ -266,6 +266,14 @@ EMSCRIPTEN_KEEPALIVE const char* teaser_stage() { return show::stageName(show::s
 EMSCRIPTEN_KEEPALIVE double teaser_fixed_frame() { return static_cast<double>(fixedFrame); }
 EMSCRIPTEN_KEEPALIVE double teaser_frames_drawn() { return static_cast<double>(show::framesDrawn()); }
 EMSCRIPTEN_KEEPALIVE int teaser_started() { return started ? 1 : 0; }
+// The page put other show files in place (a maker's folder, or the pack back): what the show made
+// ready from the files before is made again from these before it starts.
+EMSCRIPTEN_KEEPALIVE void teaser_show_files_changed() {
+    if (started)
+        return;
+    prepared = false;
+    framesWaiting = 0;
+}
 }
 
 int main() {

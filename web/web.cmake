@@ -28,7 +28,7 @@ set(web_site ${CMAKE_CURRENT_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${web_site})
 
 set(web_link_options -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
-    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS)
 foreach(program teaser teaser_accum)
     add_executable(${program} web/main_web.cpp ${${program}_variant_source})
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_site})

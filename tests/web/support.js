@@ -87,7 +87,7 @@ async function open(browser, server, query, before) {
     if (before) await before(page);
     const port = server.address().port;
     // A busy machine may take longer than puppeteer's 30 s to load a page.
-    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load", timeout: 120000});
+    await page.goto(`http://127.0.0.1:${port}/index.html${query ? "?" + query : ""}`, {waitUntil: "load", timeout: 180000});
     return {page, said};
 }
 
@@ -98,6 +98,14 @@ async function startShow(page) {
     if (problem) throw new Error("the page says: " + problem);
     await page.keyboard.press("n");
     await page.waitForFunction("Module.ccall('teaser_started', 'number', [], []) === 1", {timeout: 60000});
+}
+
+// Chooses the show folder `dir` in the page's folder chooser ("Play your own show"), as a viewer
+// does; returns once the page has the files. The page sets window.teaserFolderChecked (ms from the
+// choice to its findings) once it lists them.
+async function dropFolder(page, dir) {
+    const input = await page.$("#folderInput");
+    await input.uploadFile(dir);
 }
 
 // A phone as the page's tests emulate it: touch only, a dense screen, held upright or sideways.
@@ -248,6 +256,6 @@ process.on("exit", () => {
     }
 });
 
-module.exports = {test, site, serve, launch, open, startShow, call, runTo, picture, readPpm, writePpm, difference, luma,
-                  record, compareWithRecording,
+module.exports = {test, site, serve, launch, open, startShow, dropFolder, call, runTo, picture, readPpm, writePpm, difference,
+                  luma, record, compareWithRecording,
                   phonePortrait, phoneLandscape, countTrustedKeys, soundState};

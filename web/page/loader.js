@@ -13,7 +13,7 @@ const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 async function fetchCounted(file, changed) {
     let response;
     try {
-        response = await fetch(file.name);
+        response = await fetch(file.url);
     } catch (e) {
         return {why: "the network failed (no answer from the host)"};
     }
@@ -48,9 +48,10 @@ async function fetchCounted(file, changed) {
     return {bytes: bytes.buffer, build: response.headers.get("X-Teaser-Build") || ""};
 }
 
-// Downloads `names`; `done(files)` gets them by name ({name: ArrayBuffer}) once all have come.
+// Downloads `names` (each a file beside the page, or {name, url}); `done(files)` gets them by name
+// ({name: ArrayBuffer}) once all have come.
 export function downloadFiles(names, done) {
-    const files = names.map((name) => ({name, loaded: 0, total: 0, bytes: null, why: null}));
+    const files = names.map((n) => ({name: n.name || n, url: n.url || n, loaded: 0, total: 0, bytes: null, why: null}));
     let finished = false;
 
     function report() {

@@ -1,8 +1,9 @@
 // web/page/main.js -- the page's start: its settings from the address, the full-screen question, the
 // program's Module with the page's answers to what the program tells it, and the page's parts: the
 // picture's fit (fit.js), the show's window size (window_size.js), the key controls (controls.js),
-// the downloads (loader.js), the show kept for play without a network (offline.js) and the music
-// through the page's life (lifecycle.js).
+// the downloads (loader.js), the show kept for play without a network (offline.js), the music
+// through the page's life (lifecycle.js), and a maker's own show (maker.js), chosen, dropped or
+// published beside the page (?show=<folder>).
 import {fitPicture} from "./fit.js";
 import {wantFullScreen, watchWindowSize} from "./window_size.js";
 import {keepForOffline} from "./offline.js";
@@ -10,11 +11,15 @@ import {setUpControls, enableControls} from "./controls.js";
 import {downloadFiles, runScript} from "./loader.js";
 import {resumeSound, soundOpened, soundWanted, stopSound, watchVisibility} from "./lifecycle.js";
 import {say, line, showBox, setWaitingBox, problem, toggleConsole, showConsole} from "./ui.js";
+import {setUpMaker, holdsQuestion, playsFolder, programReady, checkFiles} from "./maker.js";
+import {showFolder, indexName, readIndex, verify, fileUrl} from "./shared_show.js";
+import {bytesText} from "./show_folder.js";
 
 const params = new URLSearchParams(location.search);
 const program = params.get("variant") === "accum" ? "teaser_accum" : "teaser";
 const canvas = document.getElementById("canvas");
 let answered = false;
+let lastError = "";  // the program's last error line: why a show stopped
 
 // teaser_accum's page wears its own name and icon.
 if (program !== "teaser") {
@@ -72,7 +77,7 @@ function enterFullScreen() {
 // The full-screen question; its answer is the gesture that lets the page play sound. It is asked at
 // once, while the show downloads and starts: an answer before the show is ready waits for it.
 function answer(fullScreen) {
-    if (answered)
+    if (answered || holdsQuestion())
         return;
     answered = true;
     setWaitingBox("loading");
@@ -100,9 +105,62 @@ function ended(code) {
         showBox("ended");
         say("The show has ended.");
     } else {
-        problem("The show stopped with status " + code + ". The console (below) says why.");
+        const why = lastError ? `The show stopped: ${lastError}` : `The show stopped with status ${code}.`;
+        problem(why + " The console (below) has all it said.");
+        document.getElementById("problemOriginal").hidden = !playsFolder();
         showConsole();
     }
+}
+
+function showQuestion() {
+    showBox("question");
+    say("Answer the question to start.");
+}
+
+// A show folder published beside the page: its index, then its files with the program's, each
+// checked against the index, then the checker's findings behind the Findings button.
+function sharedShow(value, programFiles, done) {
+    const folder = showFolder(value);
+    const refuse = (why) => {
+        problem(why);
+        document.getElementById("problemOriginal").hidden = false;
+        window.teaserMaker = {state: "refused", message: why};
+    };
+    if (folder.why) {
+        refuse(folder.why);
+        return;
+    }
+    const indexFile = {name: folder.name + indexName, url: fileUrl(folder.url, indexName)};
+    downloadFiles([indexFile], (got) => {
+        const index = readIndex(got[indexFile.name], folder.url);
+        if (index.why) {
+            refuse(`The show ${folder.name}: ${index.why}`);
+            return;
+        }
+        const showFiles = index.files.map((f) => ({name: folder.name + f.path, url: fileUrl(folder.url, f.path)}));
+        downloadFiles([...programFiles, ...showFiles], async (files) => {
+            const byPath = {};
+            for (const f of index.files)
+                byPath[f.path] = files[folder.name + f.path];
+            const mismatch = await verify(index.files, byPath);
+            if (mismatch) {
+                refuse(`The show ${folder.name}: ${mismatch}`);
+                return;
+            }
+            const read = index.files.map((f) => ({path: f.path, bytes: byPath[f.path]}));
+            const bytes = index.files.reduce((sum, f) => sum + f.size, 0);
+            const readText = `Downloaded ${read.length} files of ${folder.name}: ${bytesText(bytes)}, each as its index says.`;
+            done(files);
+            const findings = document.getElementById("findingsButton");
+            await checkFiles(folder.name.replace(/\/$/, ""), read, readText);
+            // No error: the show plays at once, its findings behind the button.
+            findings.hidden = false;
+            findings.onclick = () => { if (!answered) showBox("maker"); };
+            const report = window.teaserMaker.report;
+            if (report && !report.errors)
+                document.getElementById("play").click();
+        });
+    });
 }
 
 function start() {
@@ -126,7 +184,8 @@ function start() {
             answer(false);
     });
 
-    if (!settings.bench) {
+    // A published show's files and findings come before its question.
+    if (!settings.bench && !params.has("show")) {
         setWaitingBox("question");
         showBox("question");
     }
@@ -136,11 +195,20 @@ function start() {
         canvas,
         settings,
         answered: !!settings.bench,
-        print: (text) => line(text, false),
-        printErr: (text) => line(text, true),
+        // The show reports its errors on its console as "Error in <where>: <what>".
+        print: (text) => {
+            if (/^Error in /.test(text))
+                lastError = text;
+            line(text, false);
+        },
+        printErr: (text) => {
+            lastError = text;
+            line(text, true);
+        },
         onRuntimeInitialized: () => {
             window.teaserReady = true;
             setWaitingBox(null);
+            programReady();
             if (settings.bench) {
                 showBox(null);
                 say("Measuring...");
@@ -148,7 +216,8 @@ function start() {
                 showBox(null);
                 play();
             } else {
-                say("Answer the question to start.");
+                if (!holdsQuestion())
+                    showQuestion();
                 // While the viewer reads the question (a measurement is left alone).
                 keepForOffline();
             }
@@ -161,9 +230,17 @@ function start() {
         onAbort: (what) => problem("The show could not start: " + what),
     };
 
-    // The pack's loader takes the pack from memory, and the program its WebAssembly.
+    setUpMaker({ready: () => !!window.teaserReady,
+                started: () => answered || (!!window.teaserReady && Module.ccall("teaser_started", "number", [], []) === 1),
+                showQuestion});
+
+    // The pack's loader takes the pack from memory, and the program its WebAssembly. The pack's
+    // font serves a maker's show too.
     const pack = "teaser.data", wasm = program + ".wasm";
-    downloadFiles([pack, "teaser.data.js", program + ".js", wasm], (files) => {
+    const programFiles = [pack, "teaser.data.js", program + ".js", wasm];
+    const load = params.has("show") ? (done) => sharedShow(params.get("show"), programFiles, done)
+                                    : (done) => downloadFiles(programFiles, done);
+    load((files) => {
         say("Starting the show...");
         window.Module.getPreloadedPackage = (name) => {
             const bytes = name === pack ? files[pack] : null;

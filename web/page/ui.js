@@ -28,7 +28,7 @@ export function line(text, error) {
 
 // Shows one box over the picture (or none), hiding the others.
 export function showBox(id) {
-    for (const box of ["loading", "question", "ended", "problem"])
+    for (const box of ["loading", "question", "ended", "problem", "maker"])
         element(box).hidden = box !== id;
 }
 
