@@ -110,7 +110,7 @@ void setUniforms() {
     glUniform1i(uniforms.texture, s.texture2D && s.boundTexture != 0);
     glUniform1i(uniforms.sampler, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.boundTexture);
+    glBindTexture(GL_TEXTURE_2D, deviceTexture(s.boundTexture));
 }
 
 // The vertex attributes from `buffer`; those the vertices lack take the current values.
@@ -400,6 +400,7 @@ void gl11_DrawArrays(GLenum mode, GLint first, GLsizei count) {
         glBindBuffer(GL_ARRAY_BUFFER, command.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(gl11::Vertex) * vertices.size()),
                      vertices.data(), GL_STATIC_DRAW);
+        gl11::keepListVertices(command.buffer, vertices);
         gl11::recordToList(command);
         if (gl11::onlyRecording())
             return;
@@ -427,8 +428,10 @@ void gl11_NewList(GLuint list, GLenum mode) {
     if (!c.lists[list])
         c.lists[list] = new gl11::DisplayList();
     for (const gl11::ListCommand& old : c.lists[list]->commands)
-        if (old.buffer)
+        if (old.buffer) {
             glDeleteBuffers(1, &old.buffer);
+            gl11::forgetListVertices(old.buffer);
+        }
     c.lists[list]->commands.clear();
     c.compiling = list;
     c.compileModeNow = mode;
@@ -457,8 +460,10 @@ void gl11_DeleteLists(GLuint list, GLsizei range) {
         if (name == 0 || name >= c.lists.size() || !c.lists[name])
             continue;
         for (const gl11::ListCommand& command : c.lists[name]->commands)
-            if (command.buffer)
+            if (command.buffer) {
                 glDeleteBuffers(1, &command.buffer);
+                gl11::forgetListVertices(command.buffer);
+            }
         delete c.lists[name];
         c.lists[name] = nullptr;
     }

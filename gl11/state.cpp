@@ -122,6 +122,8 @@ template <class T> void matrixOut(const Matrix& m, T* values) {
         values[i] = static_cast<T>(m[i]);
 }
 
+}  // namespace
+
 bool makeWindowBuffers(Context& c, std::string& error) {
     glGenFramebuffers(1, &c.windowFramebuffer);
     glGenTextures(1, &c.windowColor);
@@ -130,7 +132,7 @@ bool makeWindowBuffers(Context& c, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
+    glBindTexture(GL_TEXTURE_2D, deviceTexture(c.state.boundTexture));
     glBindRenderbuffer(GL_RENDERBUFFER, c.windowDepthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, c.width, c.height);
     glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
@@ -152,8 +154,6 @@ bool makeWindowBuffers(Context& c, std::string& error) {
     c.accumReady = false;
     return true;
 }
-
-}  // namespace
 
 Context& context() { return theContext; }
 
@@ -188,6 +188,7 @@ void applyState() {
 bool start(int width, int height, bool accumulation, std::string& error) {
     Context& c = theContext;
     c = Context{};
+    forgetKeptCopies();
     c.width = width;
     c.height = height;
     c.accumulation = accumulation;
