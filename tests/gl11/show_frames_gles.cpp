@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
     for (uint64_t frame = 0; frame <= last; ++frame) {
         if (scripted.advance(frame))
             show::draw();
+        if (wanted.count(frame)) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame_%06llu.ppm", static_cast<unsigned long long>(frame));
+            if (!record::writePpm(out + name, record::uprightPicture(gl11::readWindow(), width, height)))
+                return fail("cannot write " + out + name);
+        }
         if (restores.count(frame)) {
             context.reset();
             context = std::make_unique<testsupport::GlesContext>();
@@ -84,12 +90,6 @@ int main(int argc, char** argv) {
             if (!gl11::restoreDevice(error))
                 return fail("the restore: " + error);
         }
-        if (!wanted.count(frame))
-            continue;
-        char name[64];
-        std::snprintf(name, sizeof name, "/frame_%06llu.ppm", static_cast<unsigned long long>(frame));
-        if (!record::writePpm(out + name, record::uprightPicture(gl11::readWindow(), width, height)))
-            return fail("cannot write " + out + name);
     }
     const gl11::KeptCopies kept = gl11::keptCopies();
     std::printf("kept for a lost context: %zu bytes of texture pixels and %zu of vertices at the end, "
