@@ -76,7 +76,7 @@ void makeAccumBuffers(Context& c) {
         glBindFramebuffer(GL_FRAMEBUFFER, c.accumFramebuffer[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.accumTexture[i], 0);
     }
-    glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
+    glBindTexture(GL_TEXTURE_2D, deviceTexture(c.state.boundTexture));
     forgetFramebuffer();
     c.accumCurrent = 0;
     c.accumReady = false;

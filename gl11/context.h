@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -264,5 +265,26 @@ void clearAccumulation();
 bool startText();
 // Replays a list's commands; Draw commands go through drawBuffer.
 void executeList(const DisplayList& list);
+// The window's buffers at the window's size, cleared (state.cpp).
+bool makeWindowBuffers(Context& c, std::string& error);
+
+// What the layer keeps to make its objects again after a lost context (restore.cpp). The show's
+// texture names are the layer's own: deviceTexture gives the device texture that stands for one
+// (0 for the default texture and for names not made by glGenTextures).
+void newTextures(GLsizei n, GLuint* names);
+void deleteTextures(GLsizei n, const GLuint* names);
+GLuint deviceTexture(GLuint name);
+// A level the show uploaded (`pixels` tightly packed; empty when it gave none) or one that
+// glCopyTexImage2D filled, and a parameter set with glTexParameteri.
+void keepTextureLevel(GLuint name, int level, int components, int width, int height, std::vector<uint8_t> pixels);
+void keepCopiedLevel(GLuint name, int level, int components, int width, int height);
+void keepTextureParameter(GLuint name, GLenum parameter, GLint value);
+// A display list's vertices by the buffer that holds them, and their end with the buffer.
+void keepListVertices(GLuint buffer, const std::vector<Vertex>& vertices);
+void forgetListVertices(GLuint buffer);
+struct BitmapFont;
+void keepFont(const BitmapFont& font);
+// A new start: the objects of any context before are no longer the layer's.
+void forgetKeptCopies();
 
 }  // namespace gl11

@@ -135,7 +135,7 @@ void setUniforms() {
         d.drawSamplerSet = true;
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.boundTexture);
+    glBindTexture(GL_TEXTURE_2D, deviceTexture(s.boundTexture));
 }
 
 // The vertex attributes from `buffer`; those the vertices lack take the current values.
@@ -434,6 +434,7 @@ void gl11_DrawArrays(GLenum mode, GLint first, GLsizei count) {
         glBindBuffer(GL_ARRAY_BUFFER, command.buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(gl11::Vertex) * vertices.size()),
                      vertices.data(), GL_STATIC_DRAW);
+        gl11::keepListVertices(command.buffer, vertices);
         gl11::recordToList(command);
         if (gl11::onlyRecording())
             return;
@@ -461,8 +462,10 @@ void gl11_NewList(GLuint list, GLenum mode) {
     if (!c.lists[list])
         c.lists[list] = new gl11::DisplayList();
     for (const gl11::ListCommand& old : c.lists[list]->commands)
-        if (old.buffer)
+        if (old.buffer) {
             glDeleteBuffers(1, &old.buffer);
+            gl11::forgetListVertices(old.buffer);
+        }
     gl11::forgetAttributeLayout();  // a new buffer may take a deleted one's name
     c.lists[list]->commands.clear();
     c.compiling = list;
@@ -492,8 +495,10 @@ void gl11_DeleteLists(GLuint list, GLsizei range) {
         if (name == 0 || name >= c.lists.size() || !c.lists[name])
             continue;
         for (const gl11::ListCommand& command : c.lists[name]->commands)
-            if (command.buffer)
+            if (command.buffer) {
                 glDeleteBuffers(1, &command.buffer);
+                gl11::forgetListVertices(command.buffer);
+            }
         gl11::forgetAttributeLayout();  // a new buffer may take a deleted one's name
         delete c.lists[name];
         c.lists[name] = nullptr;

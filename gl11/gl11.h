@@ -5,6 +5,7 @@
 // it to the context's default framebuffer (the page's canvas). Main thread, with an OpenGL ES 3
 // context (WebGL 2) current.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,22 @@ struct BitmapFont {
 // font before kept, when the coverage is not width * height values, there are more than 256
 // glyphs or a glyph lies outside the atlas.
 bool setBitmapFont(const BitmapFont& font, std::string& error);
+
+// Makes every object the layer holds again on the current context, after the context was lost and
+// restored (a browser's WebGL context): the show's textures from the levels kept of them (levels
+// that glCopyTexImage2D filled come back at their size, empty, until the show's next copy), the
+// display lists' vertex buffers, the shader programs, the window's buffers and the accumulation
+// buffer (both cleared) and the font's atlas, each under the names the show knows. The show goes on
+// drawing as before. False with `error` when the context cannot give what the layer needs.
+bool restoreDevice(std::string& error);
+
+// What the copies kept for restoreDevice hold, in bytes, now and at most so far: texture pixels
+// (the font's atlas included) and display lists' vertices.
+struct KeptCopies {
+    size_t texturePixels = 0, vertices = 0;
+    size_t peakTexturePixels = 0, peakVertices = 0;
+};
+KeptCopies keptCopies();
 
 // The window's picture, RGBA, bottom row first: what glReadPixels of the whole window gives.
 std::vector<uint8_t> readWindow();

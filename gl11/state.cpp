@@ -124,6 +124,8 @@ template <class T> void matrixOut(const Matrix& m, T* values) {
         values[i] = static_cast<T>(m[i]);
 }
 
+}  // namespace
+
 bool makeWindowBuffers(Context& c, std::string& error) {
     glGenFramebuffers(1, &c.windowFramebuffer);
     glGenTextures(1, &c.windowColor);
@@ -132,7 +134,7 @@ bool makeWindowBuffers(Context& c, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c.width, c.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
+    glBindTexture(GL_TEXTURE_2D, deviceTexture(c.state.boundTexture));
     glBindRenderbuffer(GL_RENDERBUFFER, c.windowDepthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, c.width, c.height);
     glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
@@ -152,10 +154,11 @@ bool makeWindowBuffers(Context& c, std::string& error) {
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     c.accumReady = false;
+    // The clear went past the record of what the device holds (and a remade buffer may take an old
+    // name): all state goes out anew.
+    forgetDeviceCache();
     return true;
 }
-
-}  // namespace
 
 Context& context() { return theContext; }
 
@@ -274,6 +277,7 @@ void applyState() {
 bool start(int width, int height, bool accumulation, std::string& error) {
     Context& c = theContext;
     c = Context{};
+    forgetKeptCopies();
     c.width = width;
     c.height = height;
     c.accumulation = accumulation;

@@ -92,7 +92,8 @@ bool setBitmapFont(const BitmapFont& given, std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, c.unpackAlignment);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
+    glBindTexture(GL_TEXTURE_2D, deviceTexture(c.state.boundTexture));
+    keepFont(given);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "gl11/context.h"
 
@@ -136,8 +137,8 @@ std::vector<uint8_t> halve(const std::vector<uint8_t>& in, int width, int height
 
 using gl11::context;
 
-void gl11_GenTextures(GLsizei n, GLuint* textures) { glGenTextures(n, textures); }
-void gl11_DeleteTextures(GLsizei n, const GLuint* textures) { glDeleteTextures(n, textures); }
+void gl11_GenTextures(GLsizei n, GLuint* textures) { gl11::newTextures(n, textures); }
+void gl11_DeleteTextures(GLsizei n, const GLuint* textures) { gl11::deleteTextures(n, textures); }
 
 void gl11_BindTexture(GLenum, GLuint texture) {
     gl11::Context& c = context();
@@ -152,8 +153,10 @@ void gl11_BindTexture(GLenum, GLuint texture) {
 }
 
 void gl11_TexParameteri(GLenum target, GLenum name, GLint value) {
-    glBindTexture(GL_TEXTURE_2D, context().state.boundTexture);
+    const GLuint texture = context().state.boundTexture;
+    glBindTexture(GL_TEXTURE_2D, gl11::deviceTexture(texture));
     glTexParameteri(target, name, value);
+    gl11::keepTextureParameter(texture, name, value);
 }
 
 void gl11_TexImage2D(GLenum, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
@@ -173,17 +176,21 @@ void gl11_TexImage2D(GLenum, GLint level, GLint internalFormat, GLsizei width, G
                 converted[p * components + k] = data[p * given + k];
         data.swap(converted);
     }
-    glBindTexture(GL_TEXTURE_2D, context().state.boundTexture);
+    const GLuint texture = context().state.boundTexture;
+    glBindTexture(GL_TEXTURE_2D, gl11::deviceTexture(texture));
     gl11::upload(level, components, width, height, data);
+    gl11::keepTextureLevel(texture, level, components, width, height, pixels ? std::move(data) : std::vector<uint8_t>());
 }
 
 void gl11_CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                          GLsizei height, GLint border) {
     gl11::Context& c = context();
     glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
-    glBindTexture(GL_TEXTURE_2D, c.state.boundTexture);
-    const GLenum format = gl11::componentsOf(static_cast<GLint>(internalFormat)) == 4 ? GL_RGBA : GL_RGB;
+    glBindTexture(GL_TEXTURE_2D, gl11::deviceTexture(c.state.boundTexture));
+    const int components = gl11::componentsOf(static_cast<GLint>(internalFormat)) == 4 ? 4 : 3;
+    const GLenum format = components == 4 ? GL_RGBA : GL_RGB;
     glCopyTexImage2D(target, level, format, x, y, width, height, border);
+    gl11::keepCopiedLevel(c.state.boundTexture, level, components, width, height);
 }
 
 GLint gl11_gluBuild2DMipmaps(GLenum, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type,
@@ -198,9 +205,11 @@ GLint gl11_gluBuild2DMipmaps(GLenum, GLint internalFormat, GLsizei width, GLsize
     int w = std::min(gl11::nearestPowerOfTwo(width), maxSize), h = std::min(gl11::nearestPowerOfTwo(height), maxSize);
     if (w != width || h != height)
         level = gl11::scale(level, width, height, components, w, h);
-    glBindTexture(GL_TEXTURE_2D, context().state.boundTexture);
+    const GLuint texture = context().state.boundTexture;
+    glBindTexture(GL_TEXTURE_2D, gl11::deviceTexture(texture));
     for (int index = 0;; ++index) {
         gl11::upload(index, components, w, h, level);
+        gl11::keepTextureLevel(texture, index, components, w, h, level);
         if (w == 1 && h == 1)
             break;
         int nw = 0, nh = 0;

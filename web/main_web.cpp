@@ -5,6 +5,11 @@
 // the OpenGL 1.1 layer of gl11/, runs the show on the browser's animation frames, takes the page's
 // keys, and tells the page when the show has ended. Everything runs on the page's one thread.
 //
+// The browser may take the WebGL context away (a phone does when the viewer switches apps): the
+// program then asks for it back, pauses the show's frames until it is back, has gl11 make its
+// objects again and goes on where the show was. The fixed clock skips no frame for it; on the page's
+// clock the drive's pacing rule holds, which catches up no missed tick.
+//
 // Page settings (Module.settings, from the page's address): fixedClock moves the show's clock on
 // by one frame interval per animation frame, as the recorder's clock does, and holds the loading
 // screen for holdLoading frames, so that frame n shows what the recorder's frame n shows; bench
@@ -83,6 +88,11 @@ EM_JS(void, teaser_page_failed, (const char* what), {
     if (Module.onShowFailed)
         Module.onShowFailed(UTF8ToString(what));
 });
+EM_JS(void, teaser_page_context, (int lost), {
+    var hook = lost ? Module.onContextLost : Module.onContextRestored;
+    if (hook)
+        hook();
+});
 EM_JS(void, teaser_bench_result, (const char* name, double value), {
     if (Module.onBench)
         Module.onBench(UTF8ToString(name), value);
@@ -90,6 +100,8 @@ EM_JS(void, teaser_bench_result, (const char* name, double value), {
 // clang-format on
 
 Settings settings;
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE glContext = 0;
+bool contextLost = false;  // from the context's loss until gl11 has made its objects again
 bool started = false;
 bool prepared = false;  // show::prepare has run
 int framesWaiting = 0;  // frames before the answer
@@ -175,6 +187,28 @@ bool followWindowSize() {
     return true;
 }
 
+// Prevents the default, which would keep the context lost for good.
+EM_BOOL onContextLost(int, const void*, void*) {
+    contextLost = true;
+    teaser_page_context(1);
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    // Extensions belong to the context that enabled them: the restored one enables gl11's again.
+    emscripten_webgl_enable_extension(glContext, "EXT_color_buffer_float");
+    std::string error;
+    if (!gl11::restoreDevice(error)) {
+        ended = true;
+        emscripten_cancel_main_loop();
+        teaser_page_failed(("The picture cannot be restored: " + error).c_str());
+        return EM_TRUE;
+    }
+    contextLost = false;
+    teaser_page_context(0);
+    return EM_TRUE;
+}
+
 void startShow() {
     show::start();
     show::resize(settings.width, settings.height);
@@ -215,7 +249,8 @@ void runBench() {
 }
 
 void frame() {
-    if (ended)
+    // No frame while the context is lost: the show waits where it is.
+    if (ended || contextLost)
         return;
     if (!started) {
         // While the question waits, the show gets ready: all that the answer does not change, once
@@ -274,6 +309,14 @@ EMSCRIPTEN_KEEPALIVE void teaser_show_files_changed() {
     prepared = false;
     framesWaiting = 0;
 }
+// What gl11 keeps to make its objects again after a lost context, in bytes: texture pixels and
+// display lists' vertices, the most held so far.
+EMSCRIPTEN_KEEPALIVE double teaser_kept_texture_bytes() {
+    return static_cast<double>(gl11::keptCopies().peakTexturePixels);
+}
+EMSCRIPTEN_KEEPALIVE double teaser_kept_vertex_bytes() {
+    return static_cast<double>(gl11::keptCopies().peakVertices);
+}
 }
 
 int main() {
@@ -286,12 +329,14 @@ int main() {
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    glContext = emscripten_webgl_create_context("#canvas", &attributes);
+    if (glContext <= 0 || emscripten_webgl_make_context_current(glContext) != EMSCRIPTEN_RESULT_SUCCESS) {
         teaser_page_failed("This browser gives the page no WebGL 2 context, which the show draws with.");
         return 1;
     }
     emscripten_set_canvas_element_size("#canvas", settings.width, settings.height);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
     std::string error;
     gl11::BitmapFont font;
     if (!gl11::start(settings.width, settings.height, (variant::displayMode() & variantAccumBit) != 0, error) ||

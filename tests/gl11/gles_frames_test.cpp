@@ -1,5 +1,6 @@
 // tests/gl11/gles_frames_test.cpp -- the show drawn through gl11 on OpenGL ES 3 gives the picture of
-// the programs' OpenGL 1.1: frames of the whole show, stage by stage, against the recorder's.
+// the programs' OpenGL 1.1: frames of the whole show, stage by stage, against the recorder's, with
+// the context lost and the layer's objects made again on a new one on the way.
 //
 // Both play the recorder's whole-show script on its fixed clock, so frame n is the same moment of
 // the show in both; each stage's frame must match the recording's. Below the band of the overlay's
@@ -7,6 +8,11 @@
 // than 48; a frame of the same view a few seconds apart is off by 0.65 and 1% of its pixels). The
 // text band (the top eighth) differs more: gl11 draws the glyphs of another font (see
 // tools/make_overlay_font.cpp), so there only the text's place is held.
+//
+// After the titles' frame and the free loop's the context is replaced by a new one and gl11 makes
+// its objects again (gl11::restoreDevice), as on a page whose WebGL context was lost and restored:
+// the frames after each are drawn by what the layer made again, with the blur's texture or the
+// accumulation buffer starting empty, which the blur fades long before the next frame compared.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -45,6 +51,8 @@ struct Stage {
 const Stage stages[] = {{"Titles", 300},      {"Loading", 480},       {"FreeLoop", 600},  {"Synchronising", 1020},
                         {"CameraRun", 2700},  {"Waiting", 4500},      {"NoShadows", 5160}, {"NoBlur", 5280},
                         {"EndScreen", 5640}};
+// The frames after which the context is replaced: at the title and in the drive.
+const uint64_t restores[] = {300, 600};
 
 struct Difference {
     double mean = 0;     // over every channel of every pixel, 0 to 255
@@ -80,7 +88,7 @@ int run(const std::string& dir, const std::string& command) {
 
 class GlesFrames : public ::testing::TestWithParam<Program> {};
 
-TEST_P(GlesFrames, EveryStageMatchesTheRecording) {
+TEST_P(GlesFrames, EveryStageMatchesTheRecordingThroughContextRestores) {
     const Program& p = GetParam();
     namespace fs = std::filesystem;
     const testsupport::WholeShowRecording recording = testsupport::wholeShowRecording(p.recorder);
@@ -91,6 +99,8 @@ TEST_P(GlesFrames, EveryStageMatchesTheRecording) {
     fs::create_directory(dir + "/gles");
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::string frames;
+    for (uint64_t frame : restores)
+        frames += " --restore-at " + std::to_string(frame);
     for (const Stage& s : stages)
         frames += " " + std::to_string(s.frame);
     ASSERT_EQ(run(dir, testsupport::buildDir() + "/" + p.gles + " --size " + size + " --out gles" + frames), 0)

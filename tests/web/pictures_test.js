@@ -1,12 +1,17 @@
 // tests/web/pictures_test.js -- the page gives the picture of the programs: frames of the whole
 // show in headless Chromium (WebGL 2 through SwiftShader) against the native recorder's, stage by
-// stage, for both programs.
+// stage, for both programs, with the WebGL context lost and restored on the way.
 //
 // Both play one script on the recorder's fixed clock at 60 frames a second, with the loading screen
 // held for one second, so frame n is the same moment of the show in both. The script is the whole
 // show's in short: d for the loading, d for the synchronisation, Escape during the camera's follow. Below the
 // band of the overlay's text the pictures must be all but equal; in the band (the top eighth) the
 // page draws the glyphs of another font, so only their place is held loosely.
+//
+// The context is lost and restored (WEBGL_lose_context) after the titles' frame and after the free
+// loop's, so the frames compared next are drawn by what gl11 made again: the textures from its
+// copies, teaser's blur texture (empty until its next capture) and teaser_accum's accumulation
+// buffer (cleared). The blur fades what the restore lost long before the next frame compared.
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
@@ -19,6 +24,9 @@ const script = ["7.5 d", "13 d", "36 Escape"];
 // shadows and the blur, the synchronisation, the camera's follow, the end screen's texts flying.
 const stages = [["Titles", 300], ["Loading", 480], ["FreeLoop", 600], ["Synchronising", 1020], ["CameraRun", 2040],
                 ["EndScreen", 2220]];
+// The stages after which the context is lost and restored: at the title and in the drive.
+const losses = ["Titles", "FreeLoop"];
+
 let browser, server;
 before(async () => {
     browser = await web.launch();
@@ -33,7 +41,8 @@ after(async () => {
 // lies outside, where what the copy reads is left open (WebGL reads zeros, Mesa what it had), so
 // teaser is compared in a window that holds the square.
 for (const [program, variant, width, height] of [["teaser", "", 512, 512], ["teaser_accum", "&variant=accum", 320, 240]]) {
-    web.test(`${program}: every stage of the page's show matches the recording`, async () => {
+    web.test(`${program}: every stage of the page's show matches the recording, the WebGL context lost and ` +
+             `restored at the title and in the drive`, async () => {
         const dir = await web.record(program, width, height, script, 60);
 
         const query = `fixedClock=1&script=${encodeURIComponent(script.join(";"))}&size=${width}x${height}${variant}`;
@@ -49,7 +58,11 @@ for (const [program, variant, width, height] of [["teaser", "", 512, 512], ["tea
             console.log(compared.report);
             assert.ok(compared.sceneMatches, compared.report);
             assert.ok(compared.textMatches, compared.report);
+            if (losses.includes(stage)) await web.loseAndRestoreContext(page, said);
         }
+        // What gl11 keeps for the restore, at its most over the show.
+        console.log(`${program} kept for a lost context: ${await web.call(page, "teaser_kept_texture_bytes")} bytes ` +
+                    `of texture pixels, ${await web.call(page, "teaser_kept_vertex_bytes")} bytes of vertices`);
         assert.deepStrictEqual(said.errors, []);
         await page.close();
         fs.rmSync(dir, {recursive: true, force: true});

@@ -4,6 +4,7 @@
 // The web folder is TEASER_WEB_SITE; Chromium is the system's (/usr/bin/chromium), driven by
 // puppeteer-core, which downloads no browser of its own.
 "use strict";
+const assert = require("assert");
 const {execFile} = require("child_process");
 const {promisify} = require("util");
 const fs = require("fs");
@@ -141,6 +142,41 @@ async function runTo(page, frame) {
                                {timeout: 1200000, polling: 100}, frame);
 }
 
+// What the browser says when a page's context is lost on purpose (WEBGL_lose_context): not a fault.
+const contextLossNotice = /^WebGL: CONTEXT_LOST_WEBGL: loseContext: context lost$/;
+
+// Loses the page's WebGL context and gets it back (WEBGL_lose_context). While it is lost the status
+// line must say so and the show must wait: animation frames go by, and no frame is drawn (on the
+// fixed clock, stopped after a frame by runTo, the show is let go on and its next frame stays the
+// same; it is stopped where it was again before the restore). Resolves once the page says the picture
+// is back. Takes the browser's notice of the loss out of `said.errors`.
+async function loseAndRestoreContext(page, said) {
+    const fixedClock = await page.evaluate(() => !!Module.settings.fixedClock);
+    const counter = fixedClock ? "teaser_fixed_frame" : "teaser_frames_drawn";
+    await page.evaluate(() => {
+        window.teaserLoseContext = Module.canvas.getContext("webgl2").getExtension("WEBGL_lose_context");
+        window.teaserLoseContext.loseContext();
+    });
+    await page.waitForFunction(() => window.teaserPictureLost === true, {timeout: 60000, polling: 50});
+    assert.strictEqual(await page.$eval("#status", (e) => e.textContent), "The picture is being restored...");
+    const before = await call(page, counter);
+    const limit = await page.evaluate(() => {
+        const stoppedAt = Module.frameLimit;
+        Module.frameLimit = undefined;
+        return stoppedAt;
+    });
+    await page.evaluate(async () => {
+        for (let i = 0; i < 30; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+    });
+    assert.strictEqual(await call(page, counter), before, "the show went on with its context lost");
+    await page.evaluate((stoppedAt) => { Module.frameLimit = stoppedAt; }, limit);
+    await page.evaluate(() => window.teaserLoseContext.restoreContext());
+    await page.waitForFunction(() => window.teaserPictureLost === false, {timeout: 60000, polling: 50});
+    assert.notStrictEqual(await page.$eval("#status", (e) => e.textContent), "The picture is being restored...");
+    for (let i = said.errors.length - 1; i >= 0; --i)
+        if (contextLossNotice.test(said.errors[i])) said.errors.splice(i, 1);
+}
+
 // The window's last picture as {width, height, rgb}, top row first (as PPM files hold it).
 async function picture(page) {
     const data = await page.evaluate(() => {
@@ -256,6 +292,6 @@ process.on("exit", () => {
     }
 });
 
-module.exports = {test, site, serve, launch, open, startShow, dropFolder, call, runTo, picture, readPpm, writePpm, difference,
-                  luma, record, compareWithRecording,
+module.exports = {test, site, serve, launch, open, startShow, dropFolder, call, runTo, loseAndRestoreContext, picture,
+                  readPpm, writePpm, difference, luma, record, compareWithRecording,
                   phonePortrait, phoneLandscape, countTrustedKeys, soundState};

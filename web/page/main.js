@@ -10,7 +10,7 @@ import {keepForOffline} from "./offline.js";
 import {setUpControls, enableControls} from "./controls.js";
 import {downloadFiles, runScript} from "./loader.js";
 import {resumeSound, soundOpened, soundWanted, stopSound, watchVisibility} from "./lifecycle.js";
-import {say, line, showBox, setWaitingBox, problem, toggleConsole, showConsole} from "./ui.js";
+import {say, saying, line, showBox, setWaitingBox, problem, toggleConsole, showConsole} from "./ui.js";
 import {setUpMaker, holdsQuestion, playsFolder, programReady, checkFiles} from "./maker.js";
 import {showFolder, indexName, readIndex, verify, fileUrl} from "./shared_show.js";
 import {bytesText} from "./show_folder.js";
@@ -20,6 +20,7 @@ const program = params.get("variant") === "accum" ? "teaser_accum" : "teaser";
 const canvas = document.getElementById("canvas");
 let answered = false;
 let lastError = "";  // the program's last error line: why a show stopped
+let saidBeforeLoss = "";  // what the status line said before the WebGL context was lost
 
 // teaser_accum's page wears its own name and icon.
 if (program !== "teaser") {
@@ -226,6 +227,16 @@ function start() {
         // The end screen's last picture stays for its hold, as in the programs.
         onShowEnded: (code, holdMs) => setTimeout(() => ended(code), holdMs),
         onShowFailed: (text) => problem(text),
+        // The browser took the WebGL context away; the program has asked for it back and waits.
+        onContextLost: () => {
+            saidBeforeLoss = saying();
+            window.teaserPictureLost = true;
+            say("The picture is being restored...");
+        },
+        onContextRestored: () => {
+            window.teaserPictureLost = false;
+            say(saidBeforeLoss);
+        },
         onBench: (name, value) => window.teaserBench.push([name, value]),
         onAbort: (what) => problem("The show could not start: " + what),
     };

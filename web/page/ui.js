@@ -18,6 +18,11 @@ export function say(text, progress) {
     }
 }
 
+// What the status line says now.
+export function saying() {
+    return element("status").textContent;
+}
+
 // A console line: to the browser's console and to the page's panel.
 export function line(text, error) {
     (error ? console.error : console.log)(text);
