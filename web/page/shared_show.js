@@ -4,6 +4,7 @@
 // index (show.json, written by teaser-check --index) lists every file with its size and SHA-256; a
 // downloaded file that does not match is refused by name.
 import {folderLimit, megabytes, bytesText} from "./show_folder.js";
+import {sha256Hex} from "./sha256.js";
 
 export const indexName = "show.json";
 
@@ -87,15 +88,15 @@ export function readIndex(bytes, folderUrl) {
 
 // The first file whose bytes do not match the index, with why; null when all match.
 export async function verify(files, byPath) {
-    if (!(crypto && crypto.subtle))
-        return "this page cannot check the show's files here: the browser offers SHA-256 to pages served " +
-               "over https (or from this computer) only";
+    // Browsers offer their own SHA-256 to pages served over https or from this computer only.
+    const subtle = typeof crypto !== "undefined" && crypto.subtle;
+    const digest = async (bytes) => subtle ? hexOf(await subtle.digest("SHA-256", bytes)) : sha256Hex(bytes);
     for (const f of files) {
         const bytes = byPath[f.path];
         if (bytes.byteLength !== f.size)
             return `${f.path} does not match the show's index: ${bytes.byteLength} bytes, the index says ${f.size}. ` +
                    "The page refuses it.";
-        const sum = hexOf(await crypto.subtle.digest("SHA-256", bytes));
+        const sum = await digest(bytes);
         if (sum !== f.sha256)
             return `${f.path} does not match the show's index: its SHA-256 is ${sum}, the index says ${f.sha256}. ` +
                    "The page refuses it.";
