@@ -165,11 +165,6 @@ function sharedShow(value, programFiles, done) {
 }
 
 function start() {
-    // Without WebGL 2 the show cannot draw: say so instead of showing a blank canvas.
-    if (!document.createElement("canvas").getContext("webgl2")) {
-        problem("This browser has no WebGL 2, which the show draws with. Try a current Chrome, Firefox or Safari.");
-        return;
-    }
     const settings = readSettings();
     document.getElementById("yes").addEventListener("click", () => answer(true));
     document.getElementById("no").addEventListener("click", () => answer(false));
@@ -251,7 +246,7 @@ function start() {
     const programFiles = [pack, "teaser.data.js", program + ".js", wasm];
     const load = params.has("show") ? (done) => sharedShow(params.get("show"), programFiles, done)
                                     : (done) => downloadFiles(programFiles, done);
-    load((files) => {
+    const begin = () => load((files) => {
         say("Starting the show...");
         window.Module.getPreloadedPackage = (name) => {
             const bytes = name === pack ? files[pack] : null;
@@ -262,6 +257,24 @@ function start() {
         runScript("teaser.data.js", files["teaser.data.js"]);
         runScript(program + ".js", files[program + ".js"]);
     });
+
+    // The page's first WebGL context starts the browser's drawing side, which may take a second or
+    // more: the question is painted first, and the check and the downloads follow.
+    // A page opened behind another tab gets no animation frame: it goes on after a moment anyway.
+    let checked = false;
+    const check = () => {
+        if (checked)
+            return;
+        checked = true;
+        // Without WebGL 2 the show cannot draw: say so instead of showing a blank canvas.
+        if (!document.createElement("canvas").getContext("webgl2")) {
+            problem("This browser has no WebGL 2, which the show draws with. Try a current Chrome, Firefox or Safari.");
+            return;
+        }
+        begin();
+    };
+    requestAnimationFrame(() => setTimeout(check));
+    setTimeout(check, 200);
 }
 
 start();
