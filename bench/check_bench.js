@@ -79,9 +79,16 @@ async function main() {
     try {
         for (const ms of await workerRuns(browser, server, folderFiles(dir), Number(runs)))
             console.log(`check_ms ${ms.toFixed(1)}`);
-        if (typeof web.dropFolder === "function")
-            for (const ms of await dropRuns(browser, server, path.resolve(dir), Number(runs)))
-                console.log(`drop_ms ${ms.toFixed(1)}`);
+        // The drop's row is the page's, on top of the worker's: a page that does not finish it leaves
+        // the row out and says why, and the worker's rows stand.
+        if (typeof web.dropFolder === "function") {
+            try {
+                for (const ms of await dropRuns(browser, server, path.resolve(dir), Number(runs)))
+                    console.log(`drop_ms ${ms.toFixed(1)}`);
+            } catch (error) {
+                console.error(`check_bench: the page's folder drop was not measured: ${error.message}`);
+            }
+        }
     } finally {
         await browser.close();
         server.close();
