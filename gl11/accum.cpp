@@ -8,6 +8,9 @@
 // in linear light: on the native programs' Mesa the window's colour buffer is sRGB-capable and its
 // accumulation buffer converts each colour read from sRGB and each colour returned to sRGB, so
 // GL_ACCUM decodes the frame's colours and GL_RETURN encodes the result, as there.
+#include <cmath>
+#include <string>
+
 #include "gl11/context.h"
 
 namespace gl11 {
@@ -21,47 +24,95 @@ void main() {
 }
 )";
 
-// uOp: 0 accumulate, 1 load, 2 return, 3 multiply, 4 add (glAccum's operations in their order);
-// uMult: a pending GL_MULT's value, applied to the buffer first (1 when none).
-const char* const fragmentSource = R"(#version 300 es
+// One program per operation (OP, glAccum's operations in their order: 0 accumulate, 1 load,
+// 2 return, 3 multiply, 4 add), so the software rasterisers of the browsers run no branches per
+// pixel; uMult is a pending GL_MULT's value, applied to the buffer first (1 when none).
+//
+// The sRGB conversions are the costly part of a pass. The colours read are 8-bit, so decoding is a
+// table of the 256 values, made on the processor with the curve's own formula. Encoding takes a
+// polynomial in the fourth root on the curve's power segment, within 0.001 of a step of 8 bits of
+// the formula: the same 8-bit results as the formula but where the exact value is that close to
+// a half step.
+const char* const fragmentSource = R"(
 precision highp float;
-uniform int uOp;
 uniform float uValue;
 uniform float uMult;
 uniform sampler2D uAccum;
 uniform sampler2D uColor;
+uniform sampler2D uDecode;
 out vec4 fragColor;
+float decode1(float v) {
+    return texelFetch(uDecode, ivec2(int(v * 255.0 + 0.5), 0), 0).r;
+}
 vec4 decode(vec4 c) {
-    vec3 low = c.rgb / 12.92;
-    vec3 high = pow((c.rgb + 0.055) / 1.055, vec3(2.4));
-    return vec4(mix(high, low, vec3(lessThanEqual(c.rgb, vec3(0.04045)))), c.a);
+    return vec4(decode1(c.r), decode1(c.g), decode1(c.b), c.a);
 }
 vec4 encode(vec4 c) {
     vec3 v = clamp(c.rgb, 0.0, 1.0);
     vec3 low = v * 12.92;
-    vec3 high = 1.055 * pow(v, vec3(1.0 / 2.4)) - 0.055;
+    vec3 r = sqrt(sqrt(v));
+    vec3 high = (((((0.06173430755734444 * r - 0.2942476272583008) * r + 0.6210022568702698) * r -
+                   0.8252800107002258) * r + 1.3545726537704468) * r + 0.14195826649665833) * r -
+                0.05973901227116585;
     return vec4(mix(high, low, vec3(lessThanEqual(v, vec3(0.0031308)))), clamp(c.a, 0.0, 1.0));
 }
 void main() {
     // Pixel for pixel: the buffers have the window's size.
     ivec2 at = ivec2(gl_FragCoord.xy);
-    vec4 acc = texelFetch(uAccum, at, 0);
-    if (uMult != 1.0)
-        acc = acc * uMult;
-    if (uOp == 0)
-        fragColor = acc + uValue * decode(texelFetch(uColor, at, 0));
-    else if (uOp == 1)
-        fragColor = uValue * decode(texelFetch(uColor, at, 0));
-    else if (uOp == 2)
-        fragColor = encode(acc * uValue);
-    else if (uOp == 3)
-        fragColor = acc * uValue;
-    else
-        fragColor = acc + vec4(uValue);
+#if OP != 1
+    vec4 acc = texelFetch(uAccum, at, 0) * uMult;
+#endif
+#if OP == 0
+    fragColor = acc + uValue * decode(texelFetch(uColor, at, 0));
+#elif OP == 1
+    fragColor = uValue * decode(texelFetch(uColor, at, 0));
+#elif OP == 2
+    fragColor = encode(acc * uValue);
+#elif OP == 3
+    fragColor = acc * uValue;
+#else
+    fragColor = acc + vec4(uValue);
+#endif
 }
 )";
 
-GLint opLocation = -1, valueLocation = -1, multLocation = -1, accumLocation = -1, colorLocation = -1;
+constexpr int decodeEntries = 256;
+
+struct AccumUniforms {
+    GLint value = -1, mult = -1;
+};
+AccumUniforms uniforms[accumOperations];
+
+// The sRGB curve's decoding of each 8-bit value, as the table the passes read.
+void makeDecodeTable(Context& c) {
+    float table[decodeEntries];
+    for (int i = 0; i < decodeEntries; ++i) {
+        const double v = i / 255.0;
+        table[i] = static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    glGenTextures(1, &c.accumDecodeTable);
+    glBindTexture(GL_TEXTURE_2D, c.accumDecodeTable);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, decodeEntries, 1, 0, GL_RED, GL_FLOAT, table);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+bool makeAccumPrograms(Context& c) {
+    for (int op = 0; op < accumOperations; ++op) {
+        const std::string fragment = "#version 300 es\n#define OP " + std::to_string(op) + "\n" + fragmentSource;
+        c.accumPrograms[op] = buildProgram(vertexSource, fragment.c_str());
+        if (!c.accumPrograms[op])
+            return false;
+        const GLuint program = c.accumPrograms[op];
+        uniforms[op] = {glGetUniformLocation(program, "uValue"), glGetUniformLocation(program, "uMult")};
+        // The samplers' units never change: set once, here.
+        useProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uAccum"), 0);
+        glUniform1i(glGetUniformLocation(program, "uColor"), 1);
+        glUniform1i(glGetUniformLocation(program, "uDecode"), 2);
+    }
+    return true;
+}
 
 void makeAccumBuffers(Context& c) {
     for (int i = 0; i < 2; ++i) {
@@ -106,15 +157,10 @@ void clearBoth(Context& c) {
 
 bool startAccumulation() {
     Context& c = context();
-    if (!c.accumProgram) {
-        c.accumProgram = buildProgram(vertexSource, fragmentSource);
-        if (!c.accumProgram)
+    if (!c.accumPrograms[0]) {
+        if (!makeAccumPrograms(c))
             return false;
-        opLocation = glGetUniformLocation(c.accumProgram, "uOp");
-        valueLocation = glGetUniformLocation(c.accumProgram, "uValue");
-        multLocation = glGetUniformLocation(c.accumProgram, "uMult");
-        accumLocation = glGetUniformLocation(c.accumProgram, "uAccum");
-        colorLocation = glGetUniformLocation(c.accumProgram, "uColor");
+        makeDecodeTable(c);
         const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
         glGenBuffers(1, &c.quadBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, c.quadBuffer);
@@ -168,23 +214,16 @@ void accumPass(int code, float value, float mult) {
     if (s.scissorTest)
         setScissor(s.scissor);
     setColorMask(code == 2 ? s.colorMask : std::array<bool, 4>{true, true, true, true});
-    useProgram(c.accumProgram);
-    if (!d.accumOp || *d.accumOp != code) {
-        glUniform1i(opLocation, code);
-        d.accumOp = code;
+    useProgram(c.accumPrograms[code]);
+    std::optional<float>& sentValue = d.accumValue[code];
+    if (!sentValue || *sentValue != value) {
+        glUniform1f(uniforms[code].value, value);
+        sentValue = value;
     }
-    if (!d.accumValue || *d.accumValue != value) {
-        glUniform1f(valueLocation, value);
-        d.accumValue = value;
-    }
-    if (!d.accumMult || *d.accumMult != mult) {
-        glUniform1f(multLocation, mult);
-        d.accumMult = mult;
-    }
-    if (!d.accumSamplersSet) {
-        glUniform1i(accumLocation, 0);
-        glUniform1i(colorLocation, 1);
-        d.accumSamplersSet = true;
+    std::optional<float>& sentMult = d.accumMult[code];
+    if (uniforms[code].mult >= 0 && (!sentMult || *sentMult != mult)) {
+        glUniform1f(uniforms[code].mult, mult);
+        sentMult = mult;
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, c.accumTexture[from]);
@@ -192,7 +231,11 @@ void accumPass(int code, float value, float mult) {
     // draw whose program could read the texture it writes, whether it reads it or not.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, code == 2 ? 0 : c.windowColor);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, c.accumDecodeTable);
     drawFullQuad();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     if (code != 2) {

@@ -29,6 +29,7 @@ constexpr GLenum loadOp = 0x0101;
 constexpr GLenum returnOp = 0x0102;
 constexpr GLenum multOp = 0x0103;
 constexpr GLenum addOp = 0x0104;
+constexpr int accumOperations = 5;  // glAccum's, from GL_ACCUM to GL_ADD
 constexpr GLenum lightingCap = 0x0B50;
 constexpr GLenum colorMaterialCap = 0x0B57;
 constexpr GLenum normalizeCap = 0x0BA1;
@@ -145,6 +146,17 @@ struct DisplayList {
     std::vector<ListCommand> commands;
 };
 
+// The drawing programs: without a texture (drawing with none samples none), with one, and with one
+// whose alpha is taken as 1.
+constexpr int drawPrograms = 3;
+
+// What one drawing program's uniforms hold.
+struct DrawUniformsSent {
+    std::optional<Matrix> modelView, projection;
+    std::optional<std::array<int, 4>> switches;  // lighting, light 0, normalize, colour material
+    std::optional<std::array<float, 4>> lightPosition, lightAmbient, lightDiffuse, sceneAmbient;
+};
+
 // What the layer last sent to OpenGL ES, so that a draw sends only what changed: WebGL checks and
 // forwards every call, and a frame repeats most of its state from draw to draw. An empty entry is
 // not known and is always sent. Everything the layer caches of the ES context lives here, and
@@ -171,15 +183,10 @@ struct DeviceCache {
     // come from it; and the constant values of the attributes.
     std::optional<std::array<GLuint, 4>> attributeLayout;
     std::optional<std::array<float, 4>> attributeValue[4];
-    // The drawing program's uniforms.
-    std::optional<Matrix> modelView, projection;
-    std::optional<std::array<int, 5>> switches;  // lighting, light 0, normalize, colour material, texture
-    std::optional<std::array<float, 4>> lightPosition, lightAmbient, lightDiffuse, sceneAmbient;
-    bool drawSamplerSet = false;
-    // The accumulation program's uniforms.
-    std::optional<int> accumOp;
-    std::optional<float> accumValue, accumMult;
-    bool accumSamplersSet = false;
+    // The drawing programs' uniforms, each program's own.
+    DrawUniformsSent draw[drawPrograms];
+    // The accumulation programs' uniforms, each program's own.
+    std::optional<float> accumValue[accumOperations], accumMult[accumOperations];
     // The glyph program's uniforms.
     std::optional<std::array<float, 4>> glyphColor;
     bool glyphSamplerSet = false;
@@ -219,8 +226,9 @@ struct Context {
     bool accumReady = false;
     PendingMultiply accumMultiply;
     // Drawing.
-    GLuint program = 0, vertexArrayObject = 0, streamBuffer = 0;
-    GLuint quadBuffer = 0, accumProgram = 0, glyphProgram = 0, glyphTexture = 0;
+    GLuint programs[drawPrograms] = {}, vertexArrayObject = 0, streamBuffer = 0;
+    GLuint quadBuffer = 0, accumPrograms[accumOperations] = {}, accumDecodeTable = 0;
+    GLuint glyphProgram = 0, glyphTexture = 0;
     // Bitmap text.
     bool rasterValid = false;
     float rasterX = 0, rasterY = 0, rasterZ = 0;
@@ -278,6 +286,11 @@ GLuint deviceTexture(GLuint name);
 // glCopyTexImage2D filled, and a parameter set with glTexParameteri.
 void keepTextureLevel(GLuint name, int level, int components, int width, int height, std::vector<uint8_t> pixels);
 void keepCopiedLevel(GLuint name, int level, int components, int width, int height);
+// Whether texture `name` has `level` filled by glCopyTexImage2D at this size with this many
+// components; and whether its alpha is 1 where the device's texture has a channel for it (a copied
+// three-component level 0).
+bool copiedLevelIs(GLuint name, int level, int components, int width, int height);
+bool alphaIsOne(GLuint name);
 void keepTextureParameter(GLuint name, GLenum parameter, GLint value);
 // A display list's vertices by the buffer that holds them, and their end with the buffer.
 void keepListVertices(GLuint buffer, const std::vector<Vertex>& vertices);

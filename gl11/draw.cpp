@@ -57,22 +57,43 @@ void main() {
 }
 )";
 
-const char* const fragmentSource = R"(#version 300 es
+// Programs without the texture, with it, and with it and its alpha taken as 1 (a copied level of
+// three components has four on the device). A choice per pixel cost the browsers' software
+// rasterisers the texture's sampling on every pixel, wanted or not.
+const char* const fragmentSources[drawPrograms] = {R"(#version 300 es
 precision highp float;
 in vec4 vColor;
 in vec2 vTexCoord;
-uniform bool uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)",
+                                                   R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec2 vTexCoord;
 uniform sampler2D uSampler;
 out vec4 fragColor;
 void main() {
-    fragColor = uTexture ? vColor * texture(uSampler, vTexCoord) : vColor;
+    fragColor = vColor * texture(uSampler, vTexCoord);
 }
-)";
+)",
+                                                   R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec2 vTexCoord;
+uniform sampler2D uSampler;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * vec4(texture(uSampler, vTexCoord).rgb, 1.0);
+}
+)"};
 
 struct Uniforms {
     GLint modelView, projection, normalMatrix, lighting, light0, normalize, colorMaterial, lightPosition,
-        lightAmbient, lightDiffuse, sceneAmbient, texture, sampler;
-} uniforms;
+        lightAmbient, lightDiffuse, sceneAmbient;
+} uniforms[drawPrograms];
 
 // The inverse transpose of the upper left 3 x 3, column-major; the identity for a singular matrix.
 void normalMatrix(const Matrix& m, float out[9]) {
@@ -100,42 +121,42 @@ template <class T> bool changed(std::optional<T>& sent, const T& value) {
     return true;
 }
 
-// Sends the uniforms whose values the program does not hold yet.
-void setUniforms() {
+// Uses the program the state asks for and sends the uniforms whose values it does not hold yet.
+void setProgramAndUniforms() {
     Context& c = context();
     const ServerState& s = c.state;
-    DeviceCache& d = c.device;
+    const bool textured = s.texture2D && s.boundTexture != 0;
+    const int which = !textured ? 0 : alphaIsOne(s.boundTexture) ? 2 : 1;
+    useProgram(c.programs[which]);
+    DrawUniformsSent& d = c.device.draw[which];
+    const Uniforms& at = uniforms[which];
     if (changed(d.modelView, c.modelView.back())) {
-        glUniformMatrix4fv(uniforms.modelView, 1, GL_FALSE, c.modelView.back().data());
+        glUniformMatrix4fv(at.modelView, 1, GL_FALSE, c.modelView.back().data());
         float normals[9];
         normalMatrix(c.modelView.back(), normals);
-        glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE, normals);
+        glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, normals);
     }
     if (changed(d.projection, c.projection.back()))
-        glUniformMatrix4fv(uniforms.projection, 1, GL_FALSE, c.projection.back().data());
-    const std::array<int, 5> switches = {s.lighting, s.light0, s.normalize, s.colorMaterial,
-                                         s.texture2D && s.boundTexture != 0};
+        glUniformMatrix4fv(at.projection, 1, GL_FALSE, c.projection.back().data());
+    const std::array<int, 4> switches = {s.lighting, s.light0, s.normalize, s.colorMaterial};
     if (changed(d.switches, switches)) {
-        glUniform1i(uniforms.lighting, switches[0]);
-        glUniform1i(uniforms.light0, switches[1]);
-        glUniform1i(uniforms.normalize, switches[2]);
-        glUniform1i(uniforms.colorMaterial, switches[3]);
-        glUniform1i(uniforms.texture, switches[4]);
+        glUniform1i(at.lighting, switches[0]);
+        glUniform1i(at.light0, switches[1]);
+        glUniform1i(at.normalize, switches[2]);
+        glUniform1i(at.colorMaterial, switches[3]);
     }
     if (changed(d.lightPosition, s.lightPosition))
-        glUniform4fv(uniforms.lightPosition, 1, s.lightPosition.data());
+        glUniform4fv(at.lightPosition, 1, s.lightPosition.data());
     if (changed(d.lightAmbient, s.lightAmbient))
-        glUniform4fv(uniforms.lightAmbient, 1, s.lightAmbient.data());
+        glUniform4fv(at.lightAmbient, 1, s.lightAmbient.data());
     if (changed(d.lightDiffuse, s.lightDiffuse))
-        glUniform4fv(uniforms.lightDiffuse, 1, s.lightDiffuse.data());
+        glUniform4fv(at.lightDiffuse, 1, s.lightDiffuse.data());
     if (changed(d.sceneAmbient, s.sceneAmbient))
-        glUniform4fv(uniforms.sceneAmbient, 1, s.sceneAmbient.data());
-    if (!d.drawSamplerSet) {
-        glUniform1i(uniforms.sampler, 0);
-        d.drawSamplerSet = true;
+        glUniform4fv(at.sceneAmbient, 1, s.sceneAmbient.data());
+    if (which != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, deviceTexture(s.boundTexture));
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, deviceTexture(s.boundTexture));
 }
 
 // The vertex attributes from `buffer`; those the vertices lack take the current values.
@@ -288,17 +309,23 @@ GLuint buildProgram(const char* vertexText, const char* fragmentText) {
 
 bool startDrawing() {
     Context& c = context();
-    c.program = buildProgram(vertexSource, fragmentSource);
-    if (!c.program)
-        return false;
-    const GLuint p = c.program;
-    uniforms = {glGetUniformLocation(p, "uModelView"),     glGetUniformLocation(p, "uProjection"),
-                glGetUniformLocation(p, "uNormalMatrix"),  glGetUniformLocation(p, "uLighting"),
-                glGetUniformLocation(p, "uLight0"),        glGetUniformLocation(p, "uNormalize"),
-                glGetUniformLocation(p, "uColorMaterial"), glGetUniformLocation(p, "uLightPosition"),
-                glGetUniformLocation(p, "uLightAmbient"),  glGetUniformLocation(p, "uLightDiffuse"),
-                glGetUniformLocation(p, "uSceneAmbient"),  glGetUniformLocation(p, "uTexture"),
-                glGetUniformLocation(p, "uSampler")};
+    for (int which = 0; which < drawPrograms; ++which) {
+        c.programs[which] = buildProgram(vertexSource, fragmentSources[which]);
+        if (!c.programs[which])
+            return false;
+        const GLuint p = c.programs[which];
+        uniforms[which] = {glGetUniformLocation(p, "uModelView"),     glGetUniformLocation(p, "uProjection"),
+                           glGetUniformLocation(p, "uNormalMatrix"),  glGetUniformLocation(p, "uLighting"),
+                           glGetUniformLocation(p, "uLight0"),        glGetUniformLocation(p, "uNormalize"),
+                           glGetUniformLocation(p, "uColorMaterial"), glGetUniformLocation(p, "uLightPosition"),
+                           glGetUniformLocation(p, "uLightAmbient"),  glGetUniformLocation(p, "uLightDiffuse"),
+                           glGetUniformLocation(p, "uSceneAmbient")};
+        // The sampler's unit never changes: set once, here.
+        if (which != 0) {
+            useProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uSampler"), 0);
+        }
+    }
     glGenVertexArrays(1, &c.vertexArrayObject);
     glGenBuffers(1, &c.streamBuffer);
     return true;
@@ -309,9 +336,8 @@ void drawBuffer(GLenum mode, GLuint buffer, GLsizei count, bool hasNormal, bool 
     if (count <= 0)
         return;
     applyState();
-    useProgram(c.program);
+    setProgramAndUniforms();
     bindVertexArray(c.vertexArrayObject);
-    setUniforms();
     setAttributes(buffer, hasNormal, hasColor, hasTexCoord);
     glDrawArrays(mode, 0, count);
 }

@@ -71,12 +71,13 @@ void rebuildTexture(KeptTexture& texture) {
         const KeptLevel& level = texture.levels[index];
         if (!level.defined)
             continue;
-        const GLenum format = level.components == 4 ? GL_RGBA : GL_RGB;
-        // Copied levels take the unsized format that glCopyTexImage2D gave them.
-        const GLint internal = level.copied ? static_cast<GLint>(format)
-                                            : static_cast<GLint>(level.components == 4 ? GL_RGBA8 : GL_RGB8);
+        // Copied levels have four channels on the device, as glCopyTexImage2D gave them.
+        const int channels = level.copied ? 4 : level.components;
+        const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
+        const GLint internal = level.copied ? static_cast<GLint>(GL_RGBA)
+                                            : static_cast<GLint>(channels == 4 ? GL_RGBA8 : GL_RGB8);
         // Levels kept without pixels start black, as WebGL starts them, on every device.
-        const std::vector<uint8_t> zeros(level.pixels.empty() ? level.components * static_cast<size_t>(level.width) *
+        const std::vector<uint8_t> zeros(level.pixels.empty() ? channels * static_cast<size_t>(level.width) *
                                                                     static_cast<size_t>(level.height)
                                                               : 0);
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(index), internal, level.width, level.height, 0, format,
@@ -136,6 +137,20 @@ void keepCopiedLevel(GLuint name, int level, int components, int width, int heig
     *kept = KeptLevel{true, true, components, width, height, {}};
 }
 
+bool copiedLevelIs(GLuint name, int level, int components, int width, int height) {
+    const KeptTexture* texture = keptTexture(name);
+    if (!texture || level < 0 || static_cast<size_t>(level) >= texture->levels.size())
+        return false;
+    const KeptLevel& kept = texture->levels[static_cast<size_t>(level)];
+    return kept.defined && kept.copied && kept.components == components && kept.width == width &&
+           kept.height == height;
+}
+
+bool alphaIsOne(GLuint name) {
+    const KeptTexture* texture = keptTexture(name);
+    return texture && !texture->levels.empty() && texture->levels[0].copied && texture->levels[0].components == 3;
+}
+
 void keepTextureParameter(GLuint name, GLenum parameter, GLint value) {
     KeptTexture* texture = keptTexture(name);
     if (!texture)
@@ -192,8 +207,12 @@ bool restoreDevice(std::string& error) {
     c.windowFramebuffer = c.windowColor = c.windowDepthStencil = 0;
     for (int i = 0; i < 2; ++i)
         c.accumFramebuffer[i] = c.accumTexture[i] = 0;
-    c.program = c.vertexArrayObject = c.streamBuffer = 0;
-    c.quadBuffer = c.accumProgram = c.glyphProgram = c.glyphTexture = 0;
+    c.vertexArrayObject = c.streamBuffer = 0;
+    for (GLuint& program : c.programs)
+        program = 0;
+    c.quadBuffer = c.accumDecodeTable = c.glyphProgram = c.glyphTexture = 0;
+    for (GLuint& program : c.accumPrograms)
+        program = 0;
 
     // The show's textures, each under its name as before.
     for (KeptTexture& texture : textures)

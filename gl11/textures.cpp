@@ -188,8 +188,14 @@ void gl11_CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLin
     glBindFramebuffer(GL_FRAMEBUFFER, c.windowFramebuffer);
     glBindTexture(GL_TEXTURE_2D, gl11::deviceTexture(c.state.boundTexture));
     const int components = gl11::componentsOf(static_cast<GLint>(internalFormat)) == 4 ? 4 : 3;
-    const GLenum format = components == 4 ? GL_RGBA : GL_RGB;
-    glCopyTexImage2D(target, level, format, x, y, width, height, border);
+    // A copied level has the window's four channels on the device whatever it asked for (drawing
+    // with a three-channel one takes its alpha as 1), so that a copy into it is a plain copy:
+    // into fewer channels the browsers convert each pixel, on the processor. A level that stays
+    // as it is takes the pixels in place: defining it anew gives it new storage each time.
+    if (border == 0 && gl11::copiedLevelIs(c.state.boundTexture, level, components, width, height))
+        glCopyTexSubImage2D(target, level, 0, 0, x, y, width, height);
+    else
+        glCopyTexImage2D(target, level, GL_RGBA, x, y, width, height, border);
     gl11::keepCopiedLevel(c.state.boundTexture, level, components, width, height);
 }
 

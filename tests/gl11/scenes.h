@@ -29,6 +29,7 @@ enum class Id {
     AccumBlur,               // the blur's three operations, frame after frame
     AccumMultInBoxes,        // multiplications in scissor boxes, followed in the same box and in another
     GlyphQuads,              // bitmap text at raster positions in pixels and through a perspective
+    CopiedTexture,           // the window copied twice into a three-component texture, drawn by its alpha
 };
 
 }  // namespace scenes

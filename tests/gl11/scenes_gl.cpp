@@ -423,6 +423,52 @@ void drawAccumMultInBoxes() {
     glAccum(GL_RETURN, 1.0f);
 }
 
+// The window copied into a three-component texture, as the teaser's blur captures it, twice at
+// one size (the second copy replaces the first's pixels), with colours whose alpha is not 1 (a
+// window with an alpha channel keeps it); then the texture drawn blended by its alpha, which a
+// three-component texture has as 1, so that the copy shows as it is.
+void drawCopiedTexture() {
+    startScene();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    constexpr int side = 64;
+    for (float shift : {0.0f, 0.3f}) {
+        glClearColor(0.2f, 0.4f, 0.6f, 0.25f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawGradient(shift);
+        glColor4f(0.9f, 0.1f, 0.3f, 0.25f);
+        glBegin(GL_TRIANGLES);
+        glVertex3f(8, 8, 0);
+        glVertex3f(40, 12, 0);
+        glVertex3f(20, 50, 0);
+        glEnd();
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
+    }
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pixelView();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(0, 0, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(2 * side, 0, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(2 * side, 2 * side, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(0, 2 * side, 0);
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &texture);
+}
+
 void text(float x, float y, float z, const char* string) {
     glRasterPos3f(x, y, z);
     for (const char* c = string; *c; ++c)
@@ -507,6 +553,9 @@ void draw(scenes::Id scene) {
         break;
     case scenes::Id::GlyphQuads:
         drawGlyphQuads();
+        break;
+    case scenes::Id::CopiedTexture:
+        drawCopiedTexture();
         break;
     }
 }
