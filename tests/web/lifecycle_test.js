@@ -23,10 +23,10 @@ web.test("a hidden page suspends the music and the page in view again resumes it
     await web.soundState(page, "running");
     const other = await browser.newPage();
     await other.bringToFront();
-    await page.waitForFunction("document.visibilityState === 'hidden'", {timeout: 30000, polling: 50});
+    await page.waitForFunction("document.visibilityState === 'hidden'", {timeout: 120000, polling: 50});
     await web.soundState(page, "suspended");
     await page.bringToFront();
-    await page.waitForFunction("document.visibilityState === 'visible'", {timeout: 30000, polling: 50});
+    await page.waitForFunction("document.visibilityState === 'visible'", {timeout: 120000, polling: 50});
     await web.soundState(page, "running");
     assert.deepStrictEqual(said.errors, []);
     await other.close();

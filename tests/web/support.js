@@ -123,12 +123,21 @@ function countTrustedKeys(page) {
 }
 
 // Waits for the page's music to be in `state` ("running", "suspended"; "stopped": anything but running).
-function soundState(page, state) {
-    return page.waitForFunction((s) => {
-        const sound = window.Module && Module.teaserSound;
-        const now = sound ? sound.context.state : "closed";
-        return s === "stopped" ? now !== "running" : now === s;
-    }, {timeout: 120000, polling: 100}, state);
+async function soundState(page, state) {
+    try {
+        await page.waitForFunction((s) => {
+            const sound = window.Module && Module.teaserSound;
+            const now = sound ? sound.context.state : "closed";
+            return s === "stopped" ? now !== "running" : now === s;
+        }, {timeout: 120000, polling: 100}, state);
+    } catch (error) {
+        // Say what the page had, and whether it was in view, rather than only that time ran out.
+        const seen = await page.evaluate(() => {
+            const sound = window.Module && Module.teaserSound;
+            return `${sound ? sound.context.state : "closed"}, the page ${document.visibilityState}`;
+        }).catch(() => "unknown");
+        throw new Error(`the music's audio context should be ${state}; it is ${seen} (${error.message})`);
+    }
 }
 
 function call(page, name, type = "number") {
