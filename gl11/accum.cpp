@@ -30,7 +30,7 @@ void main() {
 //
 // The sRGB conversions are the costly part of a pass. The colours read are 8-bit, so decoding is a
 // table of the 256 values, made on the processor with the curve's own formula. Encoding takes a
-// polynomial in the fourth root on the curve's power segment, within 0.001 of a step of 8 bits of
+// polynomial in the fourth root on the curve's power segment, within 0.0006 of a step of 8 bits of
 // the formula: the same 8-bit results as the formula but where the exact value is that close to
 // a half step.
 const char* const fragmentSource = R"(

@@ -36,7 +36,8 @@
 //   - The raster position takes the current colour unlit and has no texture coordinates.
 //   - The accumulation buffer holds 32-bit floats (Mesa's: 16-bit signed normalised values,
 //     truncated at each operation, which cannot leave [-1, 1]); it works in linear light, as
-//     Mesa's does on its sRGB-capable windows (gl11/accum.cpp).
+//     Mesa's does on its sRGB-capable windows, encoding to sRGB by a polynomial within 0.0006 of
+//     an 8-bit step of the formula (gl11/accum.cpp).
 //   - glReadPixels: GL_RGB and GL_RGBA as GL_UNSIGNED_BYTE only (GL_STENCIL_INDEX gives
 //     GL_INVALID_OPERATION); glGet*: the two matrices and the viewport only.
 //   - The depth buffer clears to 1 and the stencil write mask is 0xFF (no glClearDepth, no

@@ -143,7 +143,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 //     themselves are exact: MipmapLevels samples them one texel a pixel);
 //   - the accumulation buffer: Mesa's holds 16-bit signed normalised values, truncating each
 //     product toward zero, and encodes to sRGB through a table, where gl11's holds floats and
-//     encodes with a polynomial within 0.001 of an 8-bit step of the formula (both in linear
+//     encodes with a polynomial within 0.0006 of an 8-bit step of the formula (both in linear
 //     light). The show's pictures test tolerates far more (tests/gl11/gles_frames_test.cpp).
 // Not a scene: a picture whose sides are not powers of two, which GLU scales with its own filter
 // and gl11 with a box filter (up to 25 apart, measured); the show's textures all have power-of-two
