@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "gl11/context.h"
 
@@ -57,38 +58,25 @@ void main() {
 }
 )";
 
-// Programs without the texture, with it, and with it and its alpha taken as 1 (a copied level of
-// three components has four on the device). A choice per pixel cost the browsers' software
-// rasterisers the texture's sampling on every pixel, wanted or not.
-const char* const fragmentSources[drawPrograms] = {R"(#version 300 es
+// One program for each TEXTURE: 0 none, 1 the texture, 2 the texture with its alpha taken as 1 (a
+// copied level of three components has four on the device). A choice per pixel cost the browsers'
+// software rasterisers the texture's sampling on every pixel, wanted or not.
+const char* const fragmentSource = R"(
 precision highp float;
 in vec4 vColor;
 in vec2 vTexCoord;
+uniform sampler2D uSampler;
 out vec4 fragColor;
 void main() {
+#if TEXTURE == 0
     fragColor = vColor;
-}
-)",
-                                                   R"(#version 300 es
-precision highp float;
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D uSampler;
-out vec4 fragColor;
-void main() {
+#elif TEXTURE == 1
     fragColor = vColor * texture(uSampler, vTexCoord);
-}
-)",
-                                                   R"(#version 300 es
-precision highp float;
-in vec4 vColor;
-in vec2 vTexCoord;
-uniform sampler2D uSampler;
-out vec4 fragColor;
-void main() {
+#else
     fragColor = vColor * vec4(texture(uSampler, vTexCoord).rgb, 1.0);
+#endif
 }
-)"};
+)";
 
 struct Uniforms {
     GLint modelView, projection, normalMatrix, lighting, light0, normalize, colorMaterial, lightPosition,
@@ -310,7 +298,8 @@ GLuint buildProgram(const char* vertexText, const char* fragmentText) {
 bool startDrawing() {
     Context& c = context();
     for (int which = 0; which < drawPrograms; ++which) {
-        c.programs[which] = buildProgram(vertexSource, fragmentSources[which]);
+        const std::string fragment = "#version 300 es\n#define TEXTURE " + std::to_string(which) + "\n" + fragmentSource;
+        c.programs[which] = buildProgram(vertexSource, fragment.c_str());
         if (!c.programs[which])
             return false;
         const GLuint p = c.programs[which];
